@@ -1,0 +1,80 @@
+// Safe unpacking: every entry is created through descriptors relative to the target folder.
+#include "PayloadUnpacker.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "UniqueFd.h"
+
+namespace {
+
+Error SystemError(const std::string& path, const char* what) {
+    return MakeError(errno == EACCES || errno == EPERM ? ErrorCode::kPermissionDenied : ErrorCode::kIoError,
+                     path + ": " + what + ": " + std::strerror(errno));
+}
+
+// Opens (creating when missing) the folder `name` inside `parent`, never through a link.
+Result<UniqueFd> OpenOrCreateFolder(int parent, const std::string& name, mode_t mode,
+                                    const std::string& fullPath) {
+    if (::mkdirat(parent, name.c_str(), mode) != 0 && errno != EEXIST) {
+        return SystemError(fullPath, "cannot create folder");
+    }
+    UniqueFd fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) return SystemError(fullPath, "not a folder");
+    return fd;
+}
+
+Status WriteAll(int fd, const char* data, size_t size, const std::string& fullPath) {
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return SystemError(fullPath, "write failed");
+        data += put;
+        size -= static_cast<size_t>(put);
+    }
+    return OkStatus();
+}
+
+}  // namespace
+
+Status UnpackPayloadArchive(IByteSource& source, const std::string& targetFolder,
+                            const UnpackOptions& options) {
+    std::string base = targetFolder;
+    if (base.empty() || base.back() != '/') base += '/';
+    UniqueFd root(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!root) return SystemError(base, "cannot open target folder");
+
+    CPayloadArchiveReader reader(source);
+    for (;;) {
+        ASSIGN_OR_RETURN(std::optional<PayloadEntryHeader> entry, reader.Next());
+        if (!entry) return OkStatus();
+        const std::string fullPath = base + entry->relativePath;
+        if (options.beforeEntry) RETURN_IF_ERROR(options.beforeEntry(*entry, fullPath));
+
+        // Walk the folders of the path from the target folder down.
+        std::string path = entry->relativePath;
+        if (entry->isFolder) path.pop_back();
+        UniqueFd parent(::dup(root.get()));
+        size_t start = 0;
+        for (size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1) {
+            ASSIGN_OR_RETURN(parent, OpenOrCreateFolder(parent.get(), path.substr(start, slash - start),
+                                                        options.folderMode, base + path.substr(0, slash)));
+        }
+        const std::string leaf = path.substr(start);
+        if (entry->isFolder) {
+            ASSIGN_OR_RETURN(UniqueFd folder, OpenOrCreateFolder(parent.get(), leaf, options.folderMode, fullPath));
+            continue;
+        }
+        UniqueFd file(::openat(parent.get(), leaf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                               options.fileMode));
+        if (!file) return SystemError(fullPath, "cannot create file");
+        RETURN_IF_ERROR(reader.ReadData([&](const char* data, size_t size) {
+            return WriteAll(file.get(), data, size, fullPath);
+        }));
+        if (::close(file.release()) != 0) return SystemError(fullPath, "close failed");
+    }
+}

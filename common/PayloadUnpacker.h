@@ -1,0 +1,25 @@
+// Unpacks a payload archive into a folder without ever writing outside it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+#include "ByteSource.h"
+#include "PayloadArchiveReader.h"
+#include "Result.h"
+
+struct UnpackOptions {
+    mode_t folderMode = 0755;
+    mode_t fileMode = 0644;
+    /// Called before each entry is created, with the entry and its full path on disk
+    /// (a folder's ends in '/'); a failure stops the unpacking with that failure.
+    std::function<Status(const PayloadEntryHeader& entry, const std::string& fullPath)> beforeEntry;
+};
+
+/// Creates every entry of the archive below `targetFolder` (which must exist). Folders named by
+/// a file's path but missing from the archive are created too. Nothing is followed through a
+/// symbolic link: an existing link where an entry goes is an error. Existing files are replaced.
+Status UnpackPayloadArchive(IByteSource& source, const std::string& targetFolder,
+                            const UnpackOptions& options = {});

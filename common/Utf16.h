@@ -1,0 +1,25 @@
+// Conversions between UTF-8 text (paths, everything in memory) and UTF-16 (what the file formats store).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+/// UTF-8 to UTF-16. Invalid bytes become U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+
+/// UTF-16 to UTF-8. An unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+/// 8-bit text as the old system code page stood: UTF-8 when the bytes are valid UTF-8,
+/// otherwise Latin-1 byte by byte.
+std::u16string EightBitToUtf16(std::string_view bytes);
+
+/// True when the bytes are well-formed UTF-8.
+bool IsValidUtf8(std::string_view bytes);
+
+/// The UTF-16LE bytes of the text, two per code unit, no byte-order mark.
+std::string Utf16ToLeBytes(std::u16string_view text);
+
+/// UTF-16LE bytes to code units; a single odd byte at the end is ignored.
+std::u16string LeBytesToUtf16(std::string_view bytes);

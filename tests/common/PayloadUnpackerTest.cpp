@@ -1,0 +1,91 @@
+// Unpacking: the round trip of a tree, and archives that try to write outside the target.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ByteSource.h"
+#include "PayloadArchiveWriter.h"
+#include "PayloadUnpacker.h"
+#include "TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string LittleEndian32(uint32_t v) {
+    std::string s;
+    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return s;
+}
+
+std::string Entry(const std::string& name, const std::string& data) {
+    return LittleEndian32(static_cast<uint32_t>(name.size())) + name + LittleEndian32(static_cast<uint32_t>(data.size())) + data;
+}
+
+// Every regular file below `root`, by relative path, with its bytes.
+std::map<std::string, std::string> Tree(const std::string& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string relative = fs::relative(entry.path(), root).string();
+        files[relative] = entry.is_directory() ? "<folder>" : ReadWholeFile(entry.path().string());
+    }
+    return files;
+}
+
+}  // namespace
+
+TEST(PayloadUnpacker, RoundTripsATreeThroughAPackage) {
+    TempFolder tmp;
+    WriteWholeFile(tmp / "src/index.html", "<html>");
+    WriteWholeFile(tmp / "src/p/00.jpg", std::string(300000, '\x7f'));
+    WriteWholeFile(tmp / "src/blue left/a/style.css", "body{}");
+    fs::create_directories(tmp / "src/empty");
+    ASSERT_TRUE(PackFolder(tmp / "src/", "", tmp / "src.pkg").ok());
+    fs::create_directories(tmp / "dst");
+    auto source = CFileByteSource::Open(tmp / "src.pkg");
+    ASSERT_TRUE(source.ok());
+    std::vector<std::string> seen;
+    UnpackOptions options;
+    options.beforeEntry = [&](const PayloadEntryHeader&, const std::string& path) {
+        seen.push_back(path);
+        return OkStatus();
+    };
+    ASSERT_TRUE(UnpackPayloadArchive(*source.value(), tmp / "dst", options).ok());
+    EXPECT_EQ(Tree(tmp / "src"), Tree(tmp / "dst"));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), tmp / "dst/blue left/");
+}
+
+TEST(PayloadUnpacker, NothingLandsOutsideTheTarget) {
+    const struct {
+        const char* what;
+        std::string archive;
+    } cases[] = {
+        {"dot-dot", Entry("..\\escaped", "x")},
+        {"absolute", Entry("\\tmp\\escaped", "x")},
+        {"link to outside as folder", Entry("link\\escaped", "x")},
+        {"link as file", Entry("link", "x")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder tmp;
+        fs::create_directories(tmp / "dst");
+        fs::create_directories(tmp / "outside");
+        fs::create_directory_symlink(tmp / "outside", tmp / "dst/link");
+        CMemoryByteSource source(c.archive);
+        EXPECT_FALSE(UnpackPayloadArchive(source, tmp / "dst").ok());
+        EXPECT_TRUE(fs::is_empty(tmp / "outside"));
+        EXPECT_FALSE(fs::exists(tmp / "escaped"));
+    }
+}
+
+TEST(PayloadUnpacker, TruncatedArchiveFailsAfterTheWholeEntries) {
+    TempFolder tmp;
+    fs::create_directories(tmp / "dst");
+    const std::string archive = Entry("a", "1") + Entry("b", "2222");
+    CMemoryByteSource source(std::string_view(archive).substr(0, archive.size() - 2));
+    const Status unpacked = UnpackPayloadArchive(source, tmp / "dst");
+    ASSERT_FALSE(unpacked.ok());
+    EXPECT_EQ(unpacked.error().code, ErrorCode::kDataLoss);
+    EXPECT_EQ(ReadWholeFile(tmp / "dst/a"), "1");
+}
