@@ -1,0 +1,54 @@
+// POSIX reads and writes; the file is sized first so one read suffices.
+#include "BinaryFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "UniqueFd.h"
+
+namespace {
+
+Error IoError(ErrorCode code, const std::string& path, const char* what) {
+    return MakeError(code, path + ": " + what + " (" + std::strerror(errno) + ")");
+}
+
+}  // namespace
+
+Result<std::string> ReadBinaryFile(const std::string& path) {
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file) return IoError(ErrorCode::kNotFound, path, "cannot open");
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0) return IoError(ErrorCode::kIoError, path, "cannot read its size");
+    if (!S_ISREG(status.st_mode)) return MakeError(ErrorCode::kInvalidArgument, path + ": not a file");
+    std::string bytes;
+    bytes.resize(static_cast<size_t>(status.st_size));
+    size_t done = 0;
+    while (true) {
+        if (done == bytes.size()) bytes.resize(bytes.size() + 65536);  // the file grew
+        const ssize_t count = ::read(file.get(), bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return IoError(ErrorCode::kIoError, path, "cannot read");
+        if (count == 0) break;
+        done += static_cast<size_t>(count);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+Status WriteBinaryFile(const std::string& path, std::string_view bytes) {
+    UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!file) return IoError(ErrorCode::kIoError, path, "cannot create");
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::write(file.get(), bytes.data() + done, bytes.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return IoError(ErrorCode::kIoError, path, "cannot write");
+        done += static_cast<size_t>(count);
+    }
+    if (::close(file.release()) != 0) return IoError(ErrorCode::kIoError, path, "cannot close");
+    return OkStatus();
+}
