@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "UniqueFd.h"
 
@@ -50,5 +51,12 @@ Status WriteBinaryFile(const std::string& path, std::string_view bytes) {
         done += static_cast<size_t>(count);
     }
     if (::close(file.release()) != 0) return IoError(ErrorCode::kIoError, path, "cannot close");
+    return OkStatus();
+}
+
+Status CopyBinaryFile(const std::string& source, const std::string& target) {
+    std::error_code error;
+    std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) return MakeError(ErrorCode::kIoError, "cannot copy " + source + " to " + target + ": " + error.message());
     return OkStatus();
 }

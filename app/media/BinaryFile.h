@@ -10,3 +10,5 @@
 Result<std::string> ReadBinaryFile(const std::string& path);
 /// Creates or replaces the file with `bytes`. kIoError naming the file when that fails.
 Status WriteBinaryFile(const std::string& path, std::string_view bytes);
+/// Copies `source` to `target`, replacing a file of that name.
+Status CopyBinaryFile(const std::string& source, const std::string& target);
