@@ -12,7 +12,9 @@ namespace {
 
 // The pairs start at 0, 2, 4, ... while the index stays below count - 2, so the last one or two
 // strings are left for the name and the alias.
-size_t PairCount(size_t stringCount) { return stringCount == 0 ? 0 : (stringCount - 1) / 2; }
+size_t PairCount(size_t stringCount) {
+    return stringCount == 0 ? 0 : (stringCount - 1) / 2;
+}
 
 }  // namespace
 

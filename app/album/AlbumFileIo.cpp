@@ -2,49 +2,19 @@
 #include "AlbumFileIo.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "FileUtils.h"
 #include "UniqueFd.h"
 
 namespace {
 
 Error SystemError(ErrorCode code, const std::string& path, const char* what) {
     return MakeError(code, path + ": " + what + ": " + std::strerror(errno));
-}
-
-Status WriteAll(int fd, const std::string& bytes, const std::string& path) {
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return SystemError(ErrorCode::kIoError, path, "cannot write");
-        written += static_cast<size_t>(n);
-    }
-    return OkStatus();
-}
-
-// A temporary file beside the target, flushed, then renamed over it.
-Status ReplaceFileAtomically(const std::string& path, const std::string& bytes, mode_t mode) {
-    std::string temporary = path + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return SystemError(ErrorCode::kIoError, path, "cannot create a temporary file");
-    UniqueFd file(fd);
-    Status status = WriteAll(fd, bytes, path);
-    if (status.ok() && ::fchmod(fd, mode) != 0) {
-        status = SystemError(ErrorCode::kIoError, path, "cannot set permissions");
-    }
-    if (status.ok() && ::fsync(fd) != 0) status = SystemError(ErrorCode::kIoError, path, "cannot flush");
-    file.reset();
-    if (status.ok() && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        status = SystemError(ErrorCode::kIoError, path, "cannot replace");
-    }
-    if (!status.ok()) ::unlink(temporary.c_str());
-    return status;
 }
 
 }  // namespace
@@ -89,5 +59,5 @@ Status WriteAlbumFileBytes(const std::string& path, const std::string& bytes) {
         }
         mode = st.st_mode & 07777;
     }
-    return ReplaceFileAtomically(path, bytes, mode);
+    return WriteFileAtomically(path, bytes, mode);
 }

@@ -33,8 +33,8 @@ public:
 
     Result<std::string_view> Take(uint64_t count, const FieldName& what) {
         if (count > Remaining()) {
-            return Failure(what.Describe() + " needs " + std::to_string(count) + " bytes at offset " +
-                           std::to_string(m_position) + " but only " +
+            return Failure(what.Describe() + " needs " + std::to_string(count) +
+                           " bytes at offset " + std::to_string(m_position) + " but only " +
                            std::to_string(Remaining()) + " remain");
         }
         const std::string_view taken = m_bytes.substr(m_position, static_cast<size_t>(count));

@@ -3,7 +3,8 @@
 
 int32_t ParseAlbumAngle(std::string_view value) {
     const size_t semicolon = value.rfind(';');
-    std::string_view text = semicolon == std::string_view::npos ? value : value.substr(semicolon + 1);
+    std::string_view text =
+        semicolon == std::string_view::npos ? value : value.substr(semicolon + 1);
     bool negative = false;
     if (!text.empty() && text.front() == '-') {
         negative = true;

@@ -12,8 +12,12 @@ namespace {
 
 const std::string kHeader("\0\0\0\0\xFF\xFF\xFF\xFF\0\0\0\0", 12);
 
-std::string Le16(uint16_t v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; }
-std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+std::string Le16(uint16_t v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+}
+std::string Le32(uint32_t v) {
+    return Le16(v & 0xFFFF) + Le16(v >> 16);
+}
 
 std::string Golden(const std::string& name) {
     return ReadWholeFile(std::string(ALBAVISTA_TEST_DATA) + "/" + name);
@@ -102,8 +106,8 @@ TEST(AlbumFile, CountBoundaries) {
 
 TEST(AlbumFile, ReadsEightBitStringsAsUtf8OrLatin1) {
     const AlbumFileContents contents = Parsed(Golden("album-8bit.gal"));
-    EXPECT_EQ(contents.strings, (std::vector<std::string>{"/fotos/K\xC3\xA4se.jpg",
-                                                          "Caf\xC3\xA9;180", "Trip", "x"}));
+    EXPECT_EQ(contents.strings,
+              (std::vector<std::string>{"/fotos/K\xC3\xA4se.jpg", "Caf\xC3\xA9;180", "Trip", "x"}));
 }
 
 TEST(AlbumFile, ReadsEveryLengthFormOfEightBitAndWideStrings) {
@@ -116,14 +120,16 @@ TEST(AlbumFile, ReadsEveryLengthFormOfEightBitAndWideStrings) {
     std::string wide300;
     for (int i = 0; i < 300; ++i) wide300 += std::string("a\0", 2);
     const Case cases[] = {
-        {"8-bit short", "\x03" "abc", "abc"},
+        {"8-bit short",
+         "\x03"
+         "abc",
+         "abc"},
         {"8-bit medium", "\xFF" + Le16(300) + a300, a300},
         {"8-bit long", "\xFF\xFF\xFF" + Le32(300) + a300, a300},
         {"wide medium", "\xFF\xFE\xFF\xFF" + Le16(300) + wide300, a300},
         {"wide long", "\xFF\xFE\xFF\xFF\xFF\xFF" + Le32(300) + wide300, a300},
-        {"wide 0xFFFE after the marker is a length", "\xFF\xFE\xFF\xFF\xFE\xFF" +
-                                                         std::string(2 * 0xFFFE, 'b'),
-         std::string(0xFFFE, 'b')},
+        {"wide 0xFFFE after the marker is a length",
+         "\xFF\xFE\xFF\xFF\xFE\xFF" + std::string(2 * 0xFFFE, 'b'), std::string(0xFFFE, 'b')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +153,8 @@ TEST(AlbumFile, IgnoresTheSecondAndThirdFieldsAndTrailingBytes) {
 
 TEST(AlbumFile, EveryProperPrefixFailsCleanlyNamingTheFile) {
     const std::string whole = SerializeAlbumFile(
-        {3, {"/photos/a.jpg", "Hi;90", "/clips/b.avi", std::string(300, 'd') + ";0", "Trip", "al"}});
+        {3,
+         {"/photos/a.jpg", "Hi;90", "/clips/b.avi", std::string(300, 'd') + ";0", "Trip", "al"}});
     for (size_t size = 0; size < whole.size(); ++size) {
         SCOPED_TRACE(size);
         const Result<AlbumFileContents> result =
@@ -172,19 +179,24 @@ TEST(AlbumFile, HostileCountsAndLengthsFailBeforeAllocating) {
          "t.gal: not a readable album file: it declares 4294967295 strings but only 1 bytes follow "
          "at offset 18"},
         {"short count beyond", kHeader + Le16(3) + std::string("\0\0", 2),
-         "t.gal: not a readable album file: it declares 3 strings but only 2 bytes follow at offset "
+         "t.gal: not a readable album file: it declares 3 strings but only 2 bytes follow at "
+         "offset "
          "14"},
         {"wide length beyond", kHeader + Le16(1) + "\xFF\xFE\xFF\xFF\xFF\xFF" + Le32(0xFFFFFFFF),
          "t.gal: not a readable album file: string 1 of 1 needs 8589934590 bytes at offset 24 but "
          "only 0 remain"},
-        {"8-bit length beyond", kHeader + Le16(1) + "\x05" "ab",
+        {"8-bit length beyond",
+         kHeader + Le16(1) +
+             "\x05"
+             "ab",
          "t.gal: not a readable album file: string 1 of 1 needs 5 bytes at offset 15 but only 2 "
          "remain"},
         {"length cut", kHeader + Le16(1) + "\xFF\xFE",
          "t.gal: not a readable album file: string 1 of 1 (its length) needs 2 bytes at offset 15 "
          "but only 1 remain"},
         {"header cut", std::string("\0\0\0\0\xFF", 5),
-         "t.gal: not a readable album file: the header needs 8 bytes at offset 4 but only 1 remain"},
+         "t.gal: not a readable album file: the header needs 8 bytes at offset 4 but only 1 "
+         "remain"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -38,8 +38,13 @@ TEST(Album, PairsNameAndAliasFromTheStringCount) {
         {{"N", "A"}, {}, {}, "N", "A", true, true},
         {{"/a", "x;90", "N"}, {{"/a", "x;90"}}, {"/a"}, "N", "old alias", true, false},
         {{"/a", "x;90", "N", "A"}, {{"/a", "x;90"}}, {"/a"}, "N", "A", true, true},
-        {{"/a", "1", "/b", "2", "N"}, {{"/a", "1"}, {"/b", "2"}}, {"/a", "/b"}, "N", "old alias",
-         true, false},
+        {{"/a", "1", "/b", "2", "N"},
+         {{"/a", "1"}, {"/b", "2"}},
+         {"/a", "/b"},
+         "N",
+         "old alias",
+         true,
+         false},
         {{"/a", "1", "/a", "2", "N", "A"}, {{"/a", "2"}}, {"/a", "/a"}, "N", "A", true, true},
     };
     for (const Case& c : cases) {
@@ -64,8 +69,8 @@ TEST(Album, PairsNameAndAliasFromTheStringCount) {
 TEST(Album, FillListTakesTheAngleFromEachValueAndAppends) {
     CAlbum album;
     album.m_items.push_back({"/kept.jpg", 180});
-    (void)album.ApplyAlbumFile({0, {"/a.jpg", "a;b;90", "/b.jpg", "Hi", "/c.avi", "", "/d.jpg",
-                                    "270", "N", "A"}});
+    (void)album.ApplyAlbumFile(
+        {0, {"/a.jpg", "a;b;90", "/b.jpg", "Hi", "/c.avi", "", "/d.jpg", "270", "N", "A"}});
     album.FillList();
     ASSERT_EQ(album.m_items.size(), 5u);
     const int32_t angles[] = {180, 90, 0, 0, 270};
@@ -116,7 +121,8 @@ TEST(Album, EightBitFileIsSavedAgainWithTheMarker) {
 
 TEST(Album, FailedLoadOrOpenLeavesTheAlbumAsItWas) {
     TempFolder tmp;
-    const std::string whole = ReadWholeFile(std::string(ALBAVISTA_TEST_DATA) + "/album-worked-example.gal");
+    const std::string whole =
+        ReadWholeFile(std::string(ALBAVISTA_TEST_DATA) + "/album-worked-example.gal");
     WriteWholeFile(tmp / "cut.gal", whole.substr(0, 40));
     mkdir((tmp / "folder.gal").c_str(), 0755);
     const std::string paths[] = {tmp / "cut.gal", tmp / "missing.gal", tmp / "folder.gal"};
@@ -178,7 +184,8 @@ TEST(Album, SaveKeepsPermissionsAndFailsInAMissingFolder) {
     struct stat st {};
     ASSERT_EQ(stat((tmp / "mine.gal").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_EQ(ReadWholeFile(tmp / "mine.gal"), ReadWholeFile(std::string(ALBAVISTA_TEST_DATA) + "/album-empty.gal"));
+    EXPECT_EQ(ReadWholeFile(tmp / "mine.gal"),
+              ReadWholeFile(std::string(ALBAVISTA_TEST_DATA) + "/album-empty.gal"));
 
     const Status failed = album.SaveAlbum(tmp / "no/such/folder.gal");
     ASSERT_FALSE(failed.ok());
