@@ -5,7 +5,10 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
 }
+
+#include <mutex>
 
 namespace media_detail {
 
@@ -31,6 +34,9 @@ thread_local std::chrono::steady_clock::time_point t_deadline;
 void FormatContextDeleter::operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 
 Result<FormatContextPtr> OpenClip(const std::string& path, std::chrono::steady_clock::time_point deadline) {
+    // Failures come back as results naming the clip; the libraries' own log would only add noise.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     t_deadline = deadline;
     AVFormatContext* context = avformat_alloc_context();
     if (!context) return MakeError(ErrorCode::kInternal, path + ": out of memory");
