@@ -2,6 +2,7 @@
 #include "ImageSizes.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "BinaryFile.h"
 #include "FileUtils.h"
@@ -26,15 +27,19 @@ struct ScaledSize {
     int32_t height = 0;
 };
 
-// Each builder thread keeps its own decoder, encoder and scaler.
-CJpegCodec& ThreadCodec() {
-    thread_local CJpegCodec codec;
-    return codec;
-}
+// What each builder thread keeps from picture to picture. Reusing the file buffer and the decoded
+// picture spares the allocation, page faults and unmapping of several megabytes per photo, which
+// otherwise make threads wait on each other in the kernel.
+struct ThreadTools {
+    CJpegCodec codec;
+    CImageScaler scaler;
+    std::string fileBuffer;
+    RgbImage decoded;
+};
 
-CImageScaler& ThreadScaler() {
-    thread_local CImageScaler scaler;
-    return scaler;
+ThreadTools& Tools() {
+    thread_local ThreadTools tools;
+    return tools;
 }
 
 // The name with "i" in front for as long as a non-empty file of that name lies in `folder`.
@@ -42,20 +47,12 @@ void SettleName(const std::string& folder, std::string& name) {
     while (GetFileSize64(folder + name) > 0) name = "i" + name;
 }
 
-// The full-size picture turned without re-encoding, when the JPEG allows it exactly.
-Result<std::string> LosslessFullSize(CJpegCodec& codec, const std::string& jpeg, const JpegInfo& info,
-                                     int32_t angle) {
-    if (!info.browserSafeColour) return MakeError(ErrorCode::kOutOfRange, "colour space needs re-encoding");
-    if (angle == 90 || angle == 180 || angle == 270) return codec.TurnLossless(jpeg, angle);
-    return StripJpegMetadata(jpeg);
-}
-
 Status ScaleTurnAndSave(const RgbImage& decoded, const ScaledSize& size, int32_t angle, const std::string& path) {
     // Scale first, then turn: turning the small picture is cheaper.
     const int32_t width = IsQuarterTurn(angle) ? size.height : size.width;
     const int32_t height = IsQuarterTurn(angle) ? size.width : size.height;
-    ASSIGN_OR_RETURN(RgbImage scaled, ThreadScaler().Scale(decoded, width, height));
-    ASSIGN_OR_RETURN(const std::string jpeg, ThreadCodec().Encode(RotateImage(scaled, angle), size.quality));
+    ASSIGN_OR_RETURN(RgbImage scaled, Tools().scaler.Scale(decoded, width, height));
+    ASSIGN_OR_RETURN(const std::string jpeg, Tools().codec.Encode(RotateImage(scaled, angle), size.quality));
     return WriteBinaryFile(path, jpeg);
 }
 
@@ -63,8 +60,9 @@ Status ScaleTurnAndSave(const RgbImage& decoded, const ScaledSize& size, int32_t
 
 Status MakeImageSizes(const std::string& outputFolder, const std::string& sourcePath, std::string pictureName,
                       const COptions& options, int32_t angle) {
-    CJpegCodec& codec = ThreadCodec();
-    ASSIGN_OR_RETURN(const std::string source, ReadBinaryFile(sourcePath));
+    ThreadTools& tools = Tools();
+    CJpegCodec& codec = tools.codec;
+    ASSIGN_OR_RETURN(const std::string_view source, ReadBinaryFileInto(sourcePath, tools.fileBuffer));
     auto info = codec.ReadInfo(source);
     if (!info.ok()) return MakeError(info.error().code, sourcePath + ": " + info.error().message);
     const int32_t turnedWidth = IsQuarterTurn(angle) ? info.value().height : info.value().width;
@@ -78,14 +76,26 @@ Status MakeImageSizes(const std::string& outputFolder, const std::string& source
         FitSize(turnedWidth, turnedHeight, sizes[i].boxWidth, sizes[i].boxHeight, sizes[i].width, sizes[i].height);
     }
 
+    // The large picture at the original size, without decoding where the JPEG allows it exactly:
+    // pieces of the source without its metadata, or a lossless turn.
+    std::vector<std::string_view> fullSizeParts;
     std::string fullSize;
     bool needFullDecode = false;
     if (options.m_nLargeMode == kLargeOriginalSize) {
-        auto lossless = LosslessFullSize(codec, source, info.value(), angle);
-        if (lossless.ok()) {
-            fullSize = std::move(lossless).value();
-        } else {
-            needFullDecode = true;
+        needFullDecode = true;
+        if (info.value().browserSafeColour && (angle == 90 || angle == 180 || angle == 270)) {
+            auto turned = codec.TurnLossless(source, angle);
+            if (turned.ok()) {
+                fullSize = std::move(turned).value();
+                fullSizeParts = {fullSize};
+                needFullDecode = false;
+            }
+        } else if (info.value().browserSafeColour) {
+            auto parts = KeptJpegParts(source);
+            if (parts.ok()) {
+                fullSizeParts = std::move(parts).value();
+                needFullDecode = false;
+            }
         }
     }
 
@@ -96,7 +106,7 @@ Status MakeImageSizes(const std::string& outputFolder, const std::string& source
         minWidth = std::max(minWidth, IsQuarterTurn(angle) ? sizes[i].height : sizes[i].width);
         minHeight = std::max(minHeight, IsQuarterTurn(angle) ? sizes[i].width : sizes[i].height);
     }
-    auto decoded = codec.Decode(source, minWidth, minHeight);
+    const Status decoded = codec.DecodeInto(source, minWidth, minHeight, tools.decoded);
     if (!decoded.ok()) return MakeError(decoded.error().code, sourcePath + ": " + decoded.error().message);
 
     Status result = OkStatus();
@@ -111,17 +121,18 @@ Status MakeImageSizes(const std::string& outputFolder, const std::string& source
                 keepFirstError(MakeError(ErrorCode::kInvalidArgument, path + ": the box leaves no picture"));
                 continue;
             }
-            keepFirstError(ScaleTurnAndSave(decoded.value(), sizes[i], angle, path));
+            keepFirstError(ScaleTurnAndSave(tools.decoded, sizes[i], angle, path));
         } else if (options.m_nLargeMode == kLargeOriginalSize) {
-            if (fullSize.empty()) {
-                auto encoded = codec.Encode(RotateImage(decoded.value(), angle), kFullSizeQuality);
+            if (needFullDecode) {
+                auto encoded = codec.Encode(RotateImage(tools.decoded, angle), kFullSizeQuality);
                 if (!encoded.ok()) {
                     keepFirstError(encoded.error());
                     continue;
                 }
                 fullSize = std::move(encoded).value();
+                fullSizeParts = {fullSize};
             }
-            keepFirstError(WriteBinaryFile(path, fullSize));
+            keepFirstError(WriteBinaryFileParts(path, fullSizeParts));
         }
     }
     return result;

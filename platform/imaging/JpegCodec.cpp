@@ -46,6 +46,12 @@ Result<JpegInfo> CJpegCodec::ReadInfo(std::string_view jpeg) {
 }
 
 Result<RgbImage> CJpegCodec::Decode(std::string_view jpeg, int32_t minWidth, int32_t minHeight) {
+    RgbImage image;
+    RETURN_IF_ERROR(DecodeInto(jpeg, minWidth, minHeight, image));
+    return image;
+}
+
+Status CJpegCodec::DecodeInto(std::string_view jpeg, int32_t minWidth, int32_t minHeight, RgbImage& image) {
     ASSIGN_OR_RETURN(const JpegInfo info, ReadInfo(jpeg));
     int factorCount = 0;
     const tjscalingfactor* factors = tjGetScalingFactors(&factorCount);
@@ -62,7 +68,6 @@ Result<RgbImage> CJpegCodec::Decode(std::string_view jpeg, int32_t minWidth, int
             height = scaledHeight;
         }
     }
-    RgbImage image;
     image.width = width;
     image.height = height;
     image.pixels.resize(static_cast<size_t>(width) * height * 3);
@@ -71,7 +76,7 @@ Result<RgbImage> CJpegCodec::Decode(std::string_view jpeg, int32_t minWidth, int
         tjGetErrorCode(m_decoder.get()) == TJERR_FATAL) {
         return TurboError(m_decoder.get(), ErrorCode::kDataLoss, "JPEG data");
     }
-    return image;
+    return OkStatus();
 }
 
 Result<std::string> CJpegCodec::Encode(const RgbImage& image, int32_t quality) {

@@ -31,6 +31,8 @@ public:
     /// Decodes to RGB at the smallest scale (1/8 to 1) whose size is still at least
     /// `minWidth` x `minHeight`; at full size when no smaller scale covers them.
     Result<RgbImage> Decode(std::string_view jpeg, int32_t minWidth, int32_t minHeight);
+    /// The same into `image`, reusing its pixel memory (no allocation when it is large enough).
+    Status DecodeInto(std::string_view jpeg, int32_t minWidth, int32_t minHeight, RgbImage& image);
     /// Encodes with 4:2:0 chroma at `quality`, clamped to 1..100. The file carries a JFIF header
     /// and no other metadata.
     Result<std::string> Encode(const RgbImage& image, int32_t quality);

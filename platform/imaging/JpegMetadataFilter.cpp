@@ -21,15 +21,15 @@ Error Malformed(const char* what) { return MakeError(ErrorCode::kDataLoss, std::
 
 }  // namespace
 
-Result<std::string> StripJpegMetadata(std::string_view jpeg) {
+Result<std::vector<std::string_view>> KeptJpegParts(std::string_view jpeg) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(jpeg.data());
     const size_t size = jpeg.size();
     if (size < 4 || bytes[0] != 0xFF || bytes[1] != kStartOfImage) return Malformed("no start-of-image marker");
-    std::string result;
-    result.reserve(size);
-    result.append(jpeg.substr(0, 2));
+    std::vector<std::string_view> parts;
+    size_t keptStart = 0;  // the current run of kept bytes starts here
     size_t position = 2;
     while (true) {
+        const size_t segmentStart = position;
         if (position >= size || bytes[position] != 0xFF) return Malformed("marker expected");
         while (position < size && bytes[position] == 0xFF) ++position;  // fill bytes
         if (position >= size) return Malformed("truncated marker");
@@ -38,16 +38,21 @@ Result<std::string> StripJpegMetadata(std::string_view jpeg) {
         const size_t length = (static_cast<size_t>(bytes[position]) << 8) | bytes[position + 1];
         if (length < 2 || position + length > size) return Malformed("segment runs past the end");
         if (marker == kStartOfScan) {
-            result.push_back(static_cast<char>(0xFF));
-            result.push_back(static_cast<char>(marker));
-            result.append(jpeg.substr(position));
-            return result;
+            parts.push_back(jpeg.substr(keptStart));
+            return parts;
         }
-        if (!IsDroppedSegment(marker)) {
-            result.push_back(static_cast<char>(0xFF));
-            result.push_back(static_cast<char>(marker));
-            result.append(jpeg.substr(position, length));
+        if (IsDroppedSegment(marker)) {
+            if (segmentStart > keptStart) parts.push_back(jpeg.substr(keptStart, segmentStart - keptStart));
+            keptStart = position + length;
         }
         position += length;
     }
+}
+
+Result<std::string> StripJpegMetadata(std::string_view jpeg) {
+    ASSIGN_OR_RETURN(const std::vector<std::string_view> parts, KeptJpegParts(jpeg));
+    std::string result;
+    result.reserve(jpeg.size());
+    for (std::string_view part : parts) result.append(part);
+    return result;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Result.h"
 
@@ -11,3 +12,7 @@
 /// the tables and the compressed data are kept byte for byte. Fails with kDataLoss when the bytes
 /// are not a well-formed JPEG up to the start of the scan.
 Result<std::string> StripJpegMetadata(std::string_view jpeg);
+
+/// The same as StripJpegMetadata without copying: the pieces of `jpeg` that the stripped file is
+/// made of, in order (adjacent kept segments merged into one piece).
+Result<std::vector<std::string_view>> KeptJpegParts(std::string_view jpeg);
