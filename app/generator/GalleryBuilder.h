@@ -6,7 +6,9 @@
 #include <string>
 
 #include "Album.h"
+#include "GalleryNames.h"
 #include "IGalleryBuildObserver.h"
+#include "Options.h"
 
 class CProductClient;
 
@@ -39,11 +41,15 @@ public:
 
 private:
     std::string Text(const char* key) const;
-    void Progress(int percent);
-    void Status(const std::string& text);
+    void SendProgress(int percent);
+    /// A clip's pictures from its preview, its copy and its Flash video, on this thread.
+    void MakeClipFiles(const std::string& path, const ItemNames& names, const std::string& preview, int32_t angle);
+    void SetStatusText(const std::string& text);
 
     GalleryBuildJob m_job;
     IGalleryBuildObserver& m_observer;
+    /// Read once at the start of the run; changes to the file during the run have no effect.
+    COptions m_options;
     int m_lastProgress = 0;
     std::string m_lastStatus;
 };
