@@ -1,7 +1,7 @@
 // Frame size from the last video stream, length from that stream's duration.
 #include "ClipInfo.h"
 
-#include "FormatContext.h"
+#include "private/FormatContext.h"
 
 extern "C" {
 #include <libavformat/avformat.h>

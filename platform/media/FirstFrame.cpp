@@ -1,7 +1,7 @@
 // Decode packets of the best video stream until the first frame comes out, then convert it.
 #include "FirstFrame.h"
 
-#include "FormatContext.h"
+#include "private/FormatContext.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -104,3 +104,22 @@ TEST(ClipPreviewTest, WithoutAStockPictureThereIsNoPreview) {
     const std::string preview = PreviewFromMovie(folder / "broken.avi", out, folder / "noprogram/", nullptr);
     EXPECT_EQ(GetFileSize64(preview), -1);
 }
+
+TEST(ClipPreviewTest, ClipsOfTheSameNameInDifferentFoldersDoNotMix) {
+    TempFolder folder;
+    const std::string program = MakeProgramFolderWithStockPicture(folder);
+    const std::string out = folder / "ToWeb/";
+    std::filesystem::create_directories(out);
+    std::filesystem::create_directories(folder / "one");
+    std::filesystem::create_directories(folder / "two");
+    std::filesystem::copy_file(TestClip("clip320.avi"), folder / "one/clip.avi");
+    std::filesystem::copy_file(TestClip("odd.mov"), folder / "two/clip.avi");
+    const int32_t widths[] = {320, 175};
+    const std::string clips[] = {folder / "one/clip.avi", folder / "two/clip.avi"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string preview = PreviewFromMovie(clips[i], out, program, nullptr);
+        EXPECT_EQ(preview, out + "clip.jpg");
+        EXPECT_EQ(LoadJpeg(preview).width, widths[i]);
+        std::filesystem::remove(preview);  // as the builder does once the sizes are made
+    }
+}

@@ -1,4 +1,4 @@
-// Opening a clip with FFmpeg for the clip readers of this folder (internal header).
+// Opening a clip with FFmpeg, shared by the clip readers of this folder; not for use outside it.
 #pragma once
 
 #include <chrono>
