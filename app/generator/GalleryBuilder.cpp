@@ -22,7 +22,9 @@
 CGalleryBuilder::CGalleryBuilder(GalleryBuildJob job, IGalleryBuildObserver& observer)
     : m_job(std::move(job)), m_observer(observer) {}
 
-std::string CGalleryBuilder::Text(const char* key) const { return m_job.texts ? m_job.texts->GetText(key) : key; }
+std::string CGalleryBuilder::Text(const char* key) const {
+    return m_job.texts ? m_job.texts->GetText(key) : key;
+}
 
 void CGalleryBuilder::SendProgress(int percent) {
     m_lastProgress = percent;
@@ -59,12 +61,13 @@ void CGalleryBuilder::Run() {
         const ItemNames names = MakeItemNames(path, i, digits);
         std::string preview;
         if (!names.isPhoto) {
-            preview = PreviewFromMovie(path, out, m_job.programFolder,
-                                       [this] { SetStatusText(Text("CantCreatePreviewFromMovie")); });
+            preview = PreviewFromMovie(path, out, m_job.programFolder, [this] {
+                SetStatusText(Text("CantCreatePreviewFromMovie"));
+            });
         }
         const auto found = m_job.album.m_mapDescriptions.find(path);
-        const ItemDescription description =
-            SplitDescription(found == m_job.album.m_mapDescriptions.end() ? std::string() : found->second);
+        const ItemDescription description = SplitDescription(
+            found == m_job.album.m_mapDescriptions.end() ? std::string() : found->second);
         SendProgress(static_cast<int>(i * 100 / divisor));
 
         if (names.isPhoto) {
@@ -75,7 +78,8 @@ void CGalleryBuilder::Run() {
         } else {
             MakeClipFiles(path, names, preview, description.angle);
         }
-        objects[i] = FillObjectText(objectTemplate, names, EscapeForGalleryData(Utf8ToUtf16(description.description)));
+        objects[i] = FillObjectText(objectTemplate, names,
+                                    EscapeForGalleryData(Utf8ToUtf16(description.description)));
     }
     pool.WaitUntilIdle();
 
@@ -88,7 +92,8 @@ void CGalleryBuilder::Run() {
         first = false;
     }
     const std::u16string galleryText = FillGalleryText(
-        galleryTemplate, EscapeForGalleryData(Utf8ToUtf16(m_job.album.m_strAlbumName)), m_options, joined);
+        galleryTemplate, EscapeForGalleryData(Utf8ToUtf16(m_job.album.m_strAlbumName)), m_options,
+        joined);
     if (!WriteTextFile(galleryText, out + "galdata.js").ok()) m_observer.OnMessage("!!!");
     (void)CopyBinaryFile(html + "index.html", out + "index.html");
     CreateFolderTree(out + "a/");  // even when the template has no folder a
@@ -97,8 +102,8 @@ void CGalleryBuilder::Run() {
     m_observer.OnGalleryBuilt(&indexPath);
 }
 
-void CGalleryBuilder::MakeClipFiles(const std::string& path, const ItemNames& names, const std::string& preview,
-                                    int32_t angle) {
+void CGalleryBuilder::MakeClipFiles(const std::string& path, const ItemNames& names,
+                                    const std::string& preview, int32_t angle) {
     const std::string& out = m_job.outputFolder;
     (void)MakeImageSizes(out, preview, names.pictureName, m_options, angle);
     ::unlink(preview.c_str());
@@ -106,9 +111,9 @@ void CGalleryBuilder::MakeClipFiles(const std::string& path, const ItemNames& na
     const int savedProgress = m_lastProgress;
     const std::string savedStatus = m_lastStatus;
     SetStatusText(Text("ConvertToFlv"));
-    const Status converted =
-        ConvertMovieToFlv(path, out + "w/" + names.videoName, m_options.m_nMediumWidth, m_options.m_nMediumHeight,
-                          [this](int percent) { m_observer.OnProgress(percent); });
+    const Status converted = ConvertMovieToFlv(
+        path, out + "w/" + names.videoName, m_options.m_nMediumWidth, m_options.m_nMediumHeight,
+        [this](int percent) { m_observer.OnProgress(percent); });
     // A clip that cannot be converted is reported; the gallery goes on without its video.
     if (!converted.ok()) m_observer.OnMessage(converted.error().message);
     SetStatusText(savedStatus);

@@ -43,7 +43,8 @@ private:
     std::string Text(const char* key) const;
     void SendProgress(int percent);
     /// A clip's pictures from its preview, its copy and its Flash video, on this thread.
-    void MakeClipFiles(const std::string& path, const ItemNames& names, const std::string& preview, int32_t angle);
+    void MakeClipFiles(const std::string& path, const ItemNames& names, const std::string& preview,
+                       int32_t angle);
     void SetStatusText(const std::string& text);
 
     GalleryBuildJob m_job;

@@ -5,11 +5,14 @@
 
 namespace {
 
-std::u16string Number(int32_t value) { return Utf8ToUtf16(std::to_string(value)); }
+std::u16string Number(int32_t value) {
+    return Utf8ToUtf16(std::to_string(value));
+}
 
 }  // namespace
 
-std::u16string FillPlaceholders(const std::u16string& templateText, const Placeholders& placeholders) {
+std::u16string FillPlaceholders(const std::u16string& templateText,
+                                const Placeholders& placeholders) {
     std::u16string filled;
     filled.reserve(templateText.size() * 2);
     size_t position = 0;
@@ -43,17 +46,19 @@ std::u16string FillObjectText(const std::u16string& objectTemplate, const ItemNa
                                              {u"{FlvMovie}", Utf8ToUtf16(names.videoName)}});
 }
 
-std::u16string FillGalleryText(const std::u16string& galleryTemplate, const std::u16string& escapedName,
-                               const COptions& options, const std::u16string& objects) {
-    return FillPlaceholders(galleryTemplate, {{u"{GalleryName}", escapedName},
-                                              {u"{NumRows}", Number(options.m_nRows)},
-                                              {u"{NumCols}", Number(options.m_nCols)},
-                                              {u"{haveBigImg}", options.m_nLargeMode == 2 ? u"false" : u"true"},
-                                              {u"{sWidth}", Number(options.m_nThumbWidth)},
-                                              {u"{sHeight}", Number(options.m_nThumbHeight)},
-                                              {u"{mWidth}", Number(options.m_nMediumWidth)},
-                                              {u"{mHeight}", Number(options.m_nMediumHeight)},
-                                              {u"{bWidth}", Number(options.m_nLargeWidth)},
-                                              {u"{bHeight}", Number(options.m_nLargeHeight)},
-                                              {u"{GalleryObjects}", objects}});
+std::u16string FillGalleryText(const std::u16string& galleryTemplate,
+                               const std::u16string& escapedName, const COptions& options,
+                               const std::u16string& objects) {
+    return FillPlaceholders(galleryTemplate,
+                            {{u"{GalleryName}", escapedName},
+                             {u"{NumRows}", Number(options.m_nRows)},
+                             {u"{NumCols}", Number(options.m_nCols)},
+                             {u"{haveBigImg}", options.m_nLargeMode == 2 ? u"false" : u"true"},
+                             {u"{sWidth}", Number(options.m_nThumbWidth)},
+                             {u"{sHeight}", Number(options.m_nThumbHeight)},
+                             {u"{mWidth}", Number(options.m_nMediumWidth)},
+                             {u"{mHeight}", Number(options.m_nMediumHeight)},
+                             {u"{bWidth}", Number(options.m_nLargeWidth)},
+                             {u"{bHeight}", Number(options.m_nLargeHeight)},
+                             {u"{GalleryObjects}", objects}});
 }

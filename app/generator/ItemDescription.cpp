@@ -39,16 +39,35 @@ std::u16string EscapeForGalleryData(const std::u16string& text) {
     escaped.reserve(text.size());
     for (char16_t c : text) {
         switch (c) {
-            case u'"': escaped += u"&#034;"; break;
-            case u'\'': escaped += u"&#039;"; break;
-            case u'<': escaped += u"&lt;"; break;
-            case u'>': escaped += u"&gt;"; break;
-            case u'\\': escaped += u"\\\\"; break;
-            case u'\r': escaped += u"\\r"; break;
-            case u'\n': escaped += u"\\n"; break;
-            case u'\u2028': escaped += u"\\u2028"; break;
-            case u'\u2029': escaped += u"\\u2029"; break;
-            default: escaped += c;
+            case u'"':
+                escaped += u"&#034;";
+                break;
+            case u'\'':
+                escaped += u"&#039;";
+                break;
+            case u'<':
+                escaped += u"&lt;";
+                break;
+            case u'>':
+                escaped += u"&gt;";
+                break;
+            case u'\\':
+                escaped += u"\\\\";
+                break;
+            case u'\r':
+                escaped += u"\\r";
+                break;
+            case u'\n':
+                escaped += u"\\n";
+                break;
+            case u'\u2028':
+                escaped += u"\\u2028";
+                break;
+            case u'\u2029':
+                escaped += u"\\u2029";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;

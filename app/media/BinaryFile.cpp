@@ -23,8 +23,10 @@ Result<std::string_view> ReadBinaryFileInto(const std::string& path, std::string
     UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file) return IoError(ErrorCode::kNotFound, path, "cannot open");
     struct stat status {};
-    if (::fstat(file.get(), &status) != 0) return IoError(ErrorCode::kIoError, path, "cannot read its size");
-    if (!S_ISREG(status.st_mode)) return MakeError(ErrorCode::kInvalidArgument, path + ": not a file");
+    if (::fstat(file.get(), &status) != 0)
+        return IoError(ErrorCode::kIoError, path, "cannot read its size");
+    if (!S_ISREG(status.st_mode))
+        return MakeError(ErrorCode::kInvalidArgument, path + ": not a file");
     // One byte more than the size, so the end of the file is seen in the same pass.
     const size_t expected = static_cast<size_t>(status.st_size) + 1;
     if (buffer.size() < expected) buffer.resize(expected);
@@ -69,7 +71,10 @@ Status WriteBinaryFileParts(const std::string& path, const std::vector<std::stri
 
 Status CopyBinaryFile(const std::string& source, const std::string& target) {
     std::error_code error;
-    std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) return MakeError(ErrorCode::kIoError, "cannot copy " + source + " to " + target + ": " + error.message());
+    std::filesystem::copy_file(source, target, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    if (error)
+        return MakeError(ErrorCode::kIoError,
+                         "cannot copy " + source + " to " + target + ": " + error.message());
     return OkStatus();
 }

@@ -55,14 +55,17 @@ Result<ChildOutcome> RunChildProcess(const std::vector<std::string>& arguments,
     posix_spawn_file_actions_adddup2(&spawn.actions, outWrite.get(), 1);
     posix_spawn_file_actions_adddup2(&spawn.actions, errWrite.get(), 2);
     std::vector<char*> argv;
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &spawn.actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawnp(&child, argv[0], &spawn.actions, nullptr, argv.data(), environ);
     outWrite.reset();
     errWrite.reset();
     if (spawned != 0) {
-        return MakeError(ErrorCode::kUnavailable, arguments[0] + ": cannot start (" + std::strerror(spawned) + ")");
+        return MakeError(ErrorCode::kUnavailable,
+                         arguments[0] + ": cannot start (" + std::strerror(spawned) + ")");
     }
 
     std::string pendingOut;
@@ -89,7 +92,8 @@ Result<ChildOutcome> RunChildProcess(const std::vector<std::string>& arguments,
                 TakeLines(pendingOut, onOutputLine);
             } else {
                 errorText.append(buffer, static_cast<size_t>(count));
-                if (errorText.size() > 2 * kErrorTailLimit) errorText.erase(0, errorText.size() - kErrorTailLimit);
+                if (errorText.size() > 2 * kErrorTailLimit)
+                    errorText.erase(0, errorText.size() - kErrorTailLimit);
             }
         }
     }
@@ -99,7 +103,8 @@ Result<ChildOutcome> RunChildProcess(const std::vector<std::string>& arguments,
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     ChildOutcome outcome;
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status)
+                                         : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     if (errorText.size() > kErrorTailLimit) errorText.erase(0, errorText.size() - kErrorTailLimit);
     outcome.errorTail = errorText;
     return outcome;

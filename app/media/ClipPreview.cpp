@@ -44,12 +44,14 @@ int GrabFirstFrame(const std::string& clipPath, const std::string& bitmapPath) {
     if (clipPath.empty()) return -1;
     auto frame = DecodeFirstFrame(clipPath, kGrabTimeLimit);
     if (!frame.ok()) return -1;
-    (void)WriteBinaryFile(bitmapPath, MakeBitmapFile(frame.value().width, frame.value().height, frame.value().pixels));
+    (void)WriteBinaryFile(bitmapPath, MakeBitmapFile(frame.value().width, frame.value().height,
+                                                     frame.value().pixels));
     return 0;
 }
 
 std::string PreviewFromMovie(const std::string& clipPath, const std::string& outputFolder,
-                             const std::string& programFolder, const std::function<void()>& onGrabFailure) {
+                             const std::string& programFolder,
+                             const std::function<void()>& onGrabFailure) {
     const std::string stem = outputFolder + ClipBaseName(clipPath);
     const std::string bitmapPath = stem + ".bmp";
     const std::string previewPath = stem + ".jpg";

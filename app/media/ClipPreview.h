@@ -14,4 +14,5 @@ int GrabFirstFrame(const std::string& clipPath, const std::string& bitmapPath);
 /// had. Returns the preview's path, whether or not it could be made. `onGrabFailure` is called
 /// when the grab itself broke down (not for a clip that simply has no frame).
 std::string PreviewFromMovie(const std::string& clipPath, const std::string& outputFolder,
-                             const std::string& programFolder, const std::function<void()>& onGrabFailure);
+                             const std::string& programFolder,
+                             const std::function<void()>& onGrabFailure);

@@ -64,14 +64,17 @@ int FlvProgressPercent(int64_t outputSeconds, int64_t clipSeconds) {
     return static_cast<int>(100 * outputSeconds / clipSeconds);
 }
 
-Status RunFlvConversion(const FlvParameters& parameters, int64_t clipSeconds, const FlvProgress& progress) {
+Status RunFlvConversion(const FlvParameters& parameters, int64_t clipSeconds,
+                        const FlvProgress& progress) {
     int lastPercent = -1;
     auto onLine = [&](const std::string& line) {
         if (line.compare(0, kOutTimeKey.size(), kOutTimeKey) != 0) return;
         int64_t microseconds = 0;
         const char* begin = line.data() + kOutTimeKey.size();
-        if (std::from_chars(begin, line.data() + line.size(), microseconds).ec != std::errc()) return;
-        const int percent = FlvProgressPercent(microseconds < 0 ? 0 : microseconds / 1000000, clipSeconds);
+        if (std::from_chars(begin, line.data() + line.size(), microseconds).ec != std::errc())
+            return;
+        const int percent =
+            FlvProgressPercent(microseconds < 0 ? 0 : microseconds / 1000000, clipSeconds);
         if (percent != lastPercent && progress) progress(percent);
         lastPercent = percent;
     };
@@ -80,14 +83,15 @@ Status RunFlvConversion(const FlvParameters& parameters, int64_t clipSeconds, co
     if (outcome.value().exitCode != 0) {
         ::unlink(parameters.outputName.c_str());
         std::string message = LastLine(outcome.value().errorTail);
-        if (message.empty()) message = "ffmpeg ended with code " + std::to_string(outcome.value().exitCode);
+        if (message.empty())
+            message = "ffmpeg ended with code " + std::to_string(outcome.value().exitCode);
         return MakeError(ErrorCode::kDataLoss, parameters.inputName + ": " + message);
     }
     return OkStatus();
 }
 
-Status ConvertMovieToFlv(const std::string& clipPath, const std::string& targetPath, int32_t mediumWidth,
-                         int32_t mediumHeight, const FlvProgress& progress) {
+Status ConvertMovieToFlv(const std::string& clipPath, const std::string& targetPath,
+                         int32_t mediumWidth, int32_t mediumHeight, const FlvProgress& progress) {
     auto info = ReadClipInfo(clipPath);
     if (!info.ok()) return info.error();
     int32_t width = 0;
@@ -97,7 +101,8 @@ Status ConvertMovieToFlv(const std::string& clipPath, const std::string& targetP
         height = info.value().height;
         FitSize(info.value().width, info.value().height, mediumWidth, mediumHeight, width, height);
     }
-    if (width <= 0 || height <= 0) return MakeError(ErrorCode::kInvalidArgument, clipPath + ": Incorrect frame size");
+    if (width <= 0 || height <= 0)
+        return MakeError(ErrorCode::kInvalidArgument, clipPath + ": Incorrect frame size");
     FlvParameters parameters;
     parameters.inputName = clipPath;
     parameters.outputName = targetPath;

@@ -34,8 +34,9 @@ int FlvProgressPercent(int64_t outputSeconds, int64_t clipSeconds);
 
 /// Runs ffmpeg on the parameters, reporting progress. On failure the partial output is deleted and
 /// the error carries ffmpeg's own message.
-Status RunFlvConversion(const FlvParameters& parameters, int64_t clipSeconds, const FlvProgress& progress);
+Status RunFlvConversion(const FlvParameters& parameters, int64_t clipSeconds,
+                        const FlvProgress& progress);
 /// Converts the clip into `targetPath`: its frame size fitted into the medium box, odd sides raised
 /// by one. A clip without video fails with "Incorrect frame size" and writes nothing.
-Status ConvertMovieToFlv(const std::string& clipPath, const std::string& targetPath, int32_t mediumWidth,
-                         int32_t mediumHeight, const FlvProgress& progress);
+Status ConvertMovieToFlv(const std::string& clipPath, const std::string& targetPath,
+                         int32_t mediumWidth, int32_t mediumHeight, const FlvProgress& progress);

@@ -16,7 +16,9 @@ namespace {
 // Quality of a full-size large picture that has to be re-encoded (a turn that is not lossless).
 constexpr int32_t kFullSizeQuality = 90;
 
-bool IsQuarterTurn(int32_t angle) { return angle == 90 || angle == 270; }
+bool IsQuarterTurn(int32_t angle) {
+    return angle == 90 || angle == 270;
+}
 
 struct ScaledSize {
     const char* folder;
@@ -47,33 +49,38 @@ void SettleName(const std::string& folder, std::string& name) {
     while (GetFileSize64(folder + name) > 0) name = "i" + name;
 }
 
-Status ScaleTurnAndSave(const RgbImage& decoded, const ScaledSize& size, int32_t angle, const std::string& path) {
+Status ScaleTurnAndSave(const RgbImage& decoded, const ScaledSize& size, int32_t angle,
+                        const std::string& path) {
     // Scale first, then turn: turning the small picture is cheaper.
     const int32_t width = IsQuarterTurn(angle) ? size.height : size.width;
     const int32_t height = IsQuarterTurn(angle) ? size.width : size.height;
     ASSIGN_OR_RETURN(RgbImage scaled, Tools().scaler.Scale(decoded, width, height));
-    ASSIGN_OR_RETURN(const std::string jpeg, Tools().codec.Encode(RotateImage(scaled, angle), size.quality));
+    ASSIGN_OR_RETURN(const std::string jpeg,
+                     Tools().codec.Encode(RotateImage(scaled, angle), size.quality));
     return WriteBinaryFile(path, jpeg);
 }
 
 }  // namespace
 
-Status MakeImageSizes(const std::string& outputFolder, const std::string& sourcePath, std::string pictureName,
-                      const COptions& options, int32_t angle) {
+Status MakeImageSizes(const std::string& outputFolder, const std::string& sourcePath,
+                      std::string pictureName, const COptions& options, int32_t angle) {
     ThreadTools& tools = Tools();
     CJpegCodec& codec = tools.codec;
-    ASSIGN_OR_RETURN(const std::string_view source, ReadBinaryFileInto(sourcePath, tools.fileBuffer));
+    ASSIGN_OR_RETURN(const std::string_view source,
+                     ReadBinaryFileInto(sourcePath, tools.fileBuffer));
     auto info = codec.ReadInfo(source);
     if (!info.ok()) return MakeError(info.error().code, sourcePath + ": " + info.error().message);
     const int32_t turnedWidth = IsQuarterTurn(angle) ? info.value().height : info.value().width;
     const int32_t turnedHeight = IsQuarterTurn(angle) ? info.value().width : info.value().height;
 
-    ScaledSize sizes[] = {{"p/", options.m_nThumbWidth, options.m_nThumbHeight, options.m_nThumbQuality},
-                          {"w/", options.m_nMediumWidth, options.m_nMediumHeight, options.m_nMediumQuality},
-                          {"f/", options.m_nLargeWidth, options.m_nLargeHeight, options.m_nLargeQuality}};
+    ScaledSize sizes[] = {
+        {"p/", options.m_nThumbWidth, options.m_nThumbHeight, options.m_nThumbQuality},
+        {"w/", options.m_nMediumWidth, options.m_nMediumHeight, options.m_nMediumQuality},
+        {"f/", options.m_nLargeWidth, options.m_nLargeHeight, options.m_nLargeQuality}};
     const size_t scaledCount = options.m_nLargeMode == kLargeSpecifiedSize ? 3 : 2;
     for (size_t i = 0; i < scaledCount; ++i) {
-        FitSize(turnedWidth, turnedHeight, sizes[i].boxWidth, sizes[i].boxHeight, sizes[i].width, sizes[i].height);
+        FitSize(turnedWidth, turnedHeight, sizes[i].boxWidth, sizes[i].boxHeight, sizes[i].width,
+                sizes[i].height);
     }
 
     // The large picture at the original size, without decoding where the JPEG allows it exactly:
@@ -107,7 +114,8 @@ Status MakeImageSizes(const std::string& outputFolder, const std::string& source
         minHeight = std::max(minHeight, IsQuarterTurn(angle) ? sizes[i].width : sizes[i].height);
     }
     const Status decoded = codec.DecodeInto(source, minWidth, minHeight, tools.decoded);
-    if (!decoded.ok()) return MakeError(decoded.error().code, sourcePath + ": " + decoded.error().message);
+    if (!decoded.ok())
+        return MakeError(decoded.error().code, sourcePath + ": " + decoded.error().message);
 
     Status result = OkStatus();
     auto keepFirstError = [&result](Status status) {
@@ -118,7 +126,8 @@ Status MakeImageSizes(const std::string& outputFolder, const std::string& source
         const std::string path = outputFolder + sizes[i].folder + pictureName;
         if (i < scaledCount) {
             if (sizes[i].width < 1 || sizes[i].height < 1) {
-                keepFirstError(MakeError(ErrorCode::kInvalidArgument, path + ": the box leaves no picture"));
+                keepFirstError(
+                    MakeError(ErrorCode::kInvalidArgument, path + ": the box leaves no picture"));
                 continue;
             }
             keepFirstError(ScaleTurnAndSave(tools.decoded, sizes[i], angle, path));

@@ -22,5 +22,5 @@ enum LargeMode : int32_t {
 /// still covers the largest scaled size; the large picture of the original size is a lossless copy
 /// or turn where that gives the same result. The caller may ignore the result: a picture that
 /// cannot be read writes nothing, a failed write leaves the other sizes attempted.
-Status MakeImageSizes(const std::string& outputFolder, const std::string& sourcePath, std::string pictureName,
-                      const COptions& options, int32_t angle);
+Status MakeImageSizes(const std::string& outputFolder, const std::string& sourcePath,
+                      std::string pictureName, const COptions& options, int32_t angle);

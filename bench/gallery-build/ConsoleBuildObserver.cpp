@@ -13,7 +13,9 @@ void CConsoleBuildObserver::OnStatusText(const std::string& text) {
     std::fflush(stdout);
 }
 
-void CConsoleBuildObserver::OnMessage(const std::string& text) { std::fprintf(stderr, "message %s\n", text.c_str()); }
+void CConsoleBuildObserver::OnMessage(const std::string& text) {
+    std::fprintf(stderr, "message %s\n", text.c_str());
+}
 
 void CConsoleBuildObserver::OnGalleryBuilt(const std::string* indexPath) {
     m_built = indexPath != nullptr;

@@ -17,7 +17,9 @@ namespace {
 std::atomic<bool> g_stop{false};
 
 // Ctrl+C is the Stop button: the builder ends before its next item.
-void RequestStop(int) { g_stop.store(true); }
+void RequestStop(int) {
+    g_stop.store(true);
+}
 
 std::string AbsoluteFolder(const std::string& path) {
     std::error_code error;

@@ -20,11 +20,12 @@ Result<RgbImage> CImageScaler::Scale(const RgbImage& image, int32_t width, int32
     if (image.width == width && image.height == height) return image;
     // Full chroma interpolation and accurate rounding keep colours from bleeding in small pictures.
     constexpr int kFlags = SWS_BICUBIC | SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP | SWS_ACCURATE_RND;
-    SwsContext* context = sws_getCachedContext(static_cast<SwsContext*>(m_context.release()), image.width,
-                                               image.height, AV_PIX_FMT_RGB24, width, height, AV_PIX_FMT_RGB24,
-                                               kFlags, nullptr, nullptr, nullptr);
+    SwsContext* context = sws_getCachedContext(
+        static_cast<SwsContext*>(m_context.release()), image.width, image.height, AV_PIX_FMT_RGB24,
+        width, height, AV_PIX_FMT_RGB24, kFlags, nullptr, nullptr, nullptr);
     m_context.reset(context);
-    if (!context) return MakeError(ErrorCode::kInternal, "scaling: cannot create a scaling context");
+    if (!context)
+        return MakeError(ErrorCode::kInternal, "scaling: cannot create a scaling context");
     RgbImage scaled;
     scaled.width = width;
     scaled.height = height;
@@ -33,7 +34,8 @@ Result<RgbImage> CImageScaler::Scale(const RgbImage& image, int32_t width, int32
     const int sourceStrides[4] = {image.width * 3, 0, 0, 0};
     uint8_t* targetPlanes[4] = {scaled.pixels.data(), nullptr, nullptr, nullptr};
     const int targetStrides[4] = {width * 3, 0, 0, 0};
-    if (sws_scale(context, sourcePlanes, sourceStrides, 0, image.height, targetPlanes, targetStrides) != height) {
+    if (sws_scale(context, sourcePlanes, sourceStrides, 0, image.height, targetPlanes,
+                  targetStrides) != height) {
         return MakeError(ErrorCode::kInternal, "scaling: the scaler wrote fewer rows than asked");
     }
     return scaled;

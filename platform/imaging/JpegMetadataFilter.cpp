@@ -17,14 +17,17 @@ bool IsDroppedSegment(uint8_t marker) {
     return marker > kApp0 && marker <= kApp15 && marker != kApp14;
 }
 
-Error Malformed(const char* what) { return MakeError(ErrorCode::kDataLoss, std::string("JPEG data: ") + what); }
+Error Malformed(const char* what) {
+    return MakeError(ErrorCode::kDataLoss, std::string("JPEG data: ") + what);
+}
 
 }  // namespace
 
 Result<std::vector<std::string_view>> KeptJpegParts(std::string_view jpeg) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(jpeg.data());
     const size_t size = jpeg.size();
-    if (size < 4 || bytes[0] != 0xFF || bytes[1] != kStartOfImage) return Malformed("no start-of-image marker");
+    if (size < 4 || bytes[0] != 0xFF || bytes[1] != kStartOfImage)
+        return Malformed("no start-of-image marker");
     std::vector<std::string_view> parts;
     size_t keptStart = 0;  // the current run of kept bytes starts here
     size_t position = 2;
@@ -42,7 +45,8 @@ Result<std::vector<std::string_view>> KeptJpegParts(std::string_view jpeg) {
             return parts;
         }
         if (IsDroppedSegment(marker)) {
-            if (segmentStart > keptStart) parts.push_back(jpeg.substr(keptStart, segmentStart - keptStart));
+            if (segmentStart > keptStart)
+                parts.push_back(jpeg.substr(keptStart, segmentStart - keptStart));
             keptStart = position + length;
         }
         position += length;

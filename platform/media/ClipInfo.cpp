@@ -15,8 +15,9 @@ constexpr std::chrono::seconds kOpenTimeLimit{30};
 }  // namespace
 
 Result<ClipInfo> ReadClipInfo(const std::string& path) {
-    ASSIGN_OR_RETURN(media_detail::FormatContextPtr context,
-                     media_detail::OpenClip(path, std::chrono::steady_clock::now() + kOpenTimeLimit));
+    ASSIGN_OR_RETURN(
+        media_detail::FormatContextPtr context,
+        media_detail::OpenClip(path, std::chrono::steady_clock::now() + kOpenTimeLimit));
     ClipInfo info;
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVStream* stream = context->streams[i];
@@ -24,7 +25,8 @@ Result<ClipInfo> ReadClipInfo(const std::string& path) {
         info.width = stream->codecpar->width;
         info.height = stream->codecpar->height;
         info.videoSeconds = 0;
-        if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0 && stream->time_base.den > 0) {
+        if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0 &&
+            stream->time_base.den > 0) {
             info.videoSeconds = stream->duration * stream->time_base.num / stream->time_base.den;
         }
     }

@@ -31,9 +31,12 @@ thread_local std::chrono::steady_clock::time_point t_deadline;
 
 }  // namespace
 
-void FormatContextDeleter::operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+void FormatContextDeleter::operator()(AVFormatContext* context) const {
+    avformat_close_input(&context);
+}
 
-Result<FormatContextPtr> OpenClip(const std::string& path, std::chrono::steady_clock::time_point deadline) {
+Result<FormatContextPtr> OpenClip(const std::string& path,
+                                  std::chrono::steady_clock::time_point deadline) {
     // Failures come back as results naming the clip; the libraries' own log would only add noise.
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
@@ -47,11 +50,14 @@ Result<FormatContextPtr> OpenClip(const std::string& path, std::chrono::steady_c
     const std::string url = "file:" + path;
     int result = avformat_open_input(&context, url.c_str(), nullptr, &options);
     av_dict_free(&options);
-    if (result < 0) return MakeError(ErrorCode::kNotFound, path + ": cannot open the clip (" + AvErrorText(result) + ")");
+    if (result < 0)
+        return MakeError(ErrorCode::kNotFound,
+                         path + ": cannot open the clip (" + AvErrorText(result) + ")");
     FormatContextPtr opened(context);
     result = avformat_find_stream_info(context, nullptr);
     if (result < 0) {
-        return MakeError(ErrorCode::kDataLoss, path + ": cannot read the clip's streams (" + AvErrorText(result) + ")");
+        return MakeError(ErrorCode::kDataLoss,
+                         path + ": cannot read the clip's streams (" + AvErrorText(result) + ")");
     }
     return opened;
 }

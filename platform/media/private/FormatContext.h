@@ -19,6 +19,7 @@ using FormatContextPtr = std::unique_ptr<AVFormatContext, FormatContextDeleter>;
 
 /// Opens `path` as a local file only (no other protocol, whatever the name or the file's content
 /// says) and reads its stream information. Every blocking call gives up after `deadline`.
-Result<FormatContextPtr> OpenClip(const std::string& path, std::chrono::steady_clock::time_point deadline);
+Result<FormatContextPtr> OpenClip(const std::string& path,
+                                  std::chrono::steady_clock::time_point deadline);
 
 }  // namespace media_detail

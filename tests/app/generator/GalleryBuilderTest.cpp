@@ -35,7 +35,9 @@ public:
     std::atomic<bool>* stopFlag = nullptr;
 };
 
-std::string Utf16File(const std::u16string& text) { return Utf16ToLeBytes(u"\uFEFF" + text); }
+std::string Utf16File(const std::u16string& text) {
+    return Utf16ToLeBytes(u"\uFEFF" + text);
+}
 
 class GalleryBuilderTest : public ::testing::Test {
 protected:
@@ -43,13 +45,15 @@ protected:
         m_program = m_folder / "program/";
         m_out = m_folder / "ToWeb/";
         for (const char* sub : {"p", "w", "f"}) fs::create_directories(m_out + sub);
-        WriteWholeFile(m_program + "html/gallery.json",
-                       Utf16File(u"var gallery = {name: \"{GalleryName}\", rows: {NumRows}, cols: {NumCols}, "
-                                 u"big: {haveBigImg}, s: {sWidth}x{sHeight}, m: {mWidth}x{mHeight}, "
-                                 u"b: {bWidth}x{bHeight},\r\ndata: [{GalleryObjects}]};"));
-        WriteWholeFile(m_program + "html/object.json",
-                       Utf16File(u"{i: \"{ImageFile}\", d: \"{Description}\", s: \"{SourceMovie}\", f: "
-                                 u"\"{FlvMovie}\"}"));
+        WriteWholeFile(
+            m_program + "html/gallery.json",
+            Utf16File(u"var gallery = {name: \"{GalleryName}\", rows: {NumRows}, cols: {NumCols}, "
+                      u"big: {haveBigImg}, s: {sWidth}x{sHeight}, m: {mWidth}x{mHeight}, "
+                      u"b: {bWidth}x{bHeight},\r\ndata: [{GalleryObjects}]};"));
+        WriteWholeFile(
+            m_program + "html/object.json",
+            Utf16File(u"{i: \"{ImageFile}\", d: \"{Description}\", s: \"{SourceMovie}\", f: "
+                      u"\"{FlvMovie}\"}"));
         WriteWholeFile(m_program + "html/index.html", Utf16File(u"<html>start</html>"));
         WriteWholeFile(m_program + "html/video.jpg", test_pictures::MakeQuadrantJpeg(64, 48));
         WriteWholeFile(m_program + "html/blue left/a/script.js", "script");
@@ -60,7 +64,8 @@ protected:
         options.m_nRows = 3;
         options.m_nTemplate = 0;
         EXPECT_TRUE(options.SaveOptions().ok());
-        m_texts.ParseTextTable(u"PreparingImages=Resizing images...\r\nConvertToFlv=Converting to flash video...\r\n");
+        m_texts.ParseTextTable(
+            u"PreparingImages=Resizing images...\r\nConvertToFlv=Converting to flash video...\r\n");
     }
 
     std::string Photo(const std::string& name, int32_t width, int32_t height) {
@@ -108,10 +113,11 @@ TEST_F(GalleryBuilderTest, BuildsPhotosClipsAndTheDataFile) {
     RecordingObserver observer;
     GenerateGalleryThread(Job(album), observer);
 
-    // Pictures: the photo turned, the clip's from its first frame, the broken clip's from video.jpg.
-    for (const char* file : {"p/00.jpg", "w/00.jpg", "f/00.jpg", "p/01.jpg", "w/01.jpg", "f/01.jpg", "p/04.jpg",
-                             "w/04.jpg", "f/04.jpg", "w/01.flv", "index.html", "galdata.js", "a/script.js",
-                             "a/sub/player.swf"}) {
+    // Pictures: the photo turned, the clip's from its first frame, the broken clip's from
+    // video.jpg.
+    for (const char* file : {"p/00.jpg", "w/00.jpg", "f/00.jpg", "p/01.jpg", "w/01.jpg", "f/01.jpg",
+                             "p/04.jpg", "w/04.jpg", "f/04.jpg", "w/01.flv", "index.html",
+                             "galdata.js", "a/script.js", "a/sub/player.swf"}) {
         EXPECT_GT(GetFileSize64(m_out + file), 0) << file;
     }
     EXPECT_EQ(ReadWholeFile(m_out + "w/01.avi"), ReadWholeFile(TestClip("clip320.avi")));
@@ -123,15 +129,18 @@ TEST_F(GalleryBuilderTest, BuildsPhotosClipsAndTheDataFile) {
     std::sort(top.begin(), top.end());
     EXPECT_EQ(top, (std::vector<std::string>{"a", "f", "galdata.js", "index.html", "p", "w"}));
     std::vector<std::string> thumbnails;
-    for (const auto& entry : fs::directory_iterator(m_out + "p")) thumbnails.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(m_out + "p"))
+        thumbnails.push_back(entry.path().filename());
     std::sort(thumbnails.begin(), thumbnails.end());
     EXPECT_EQ(thumbnails, (std::vector<std::string>{"00.jpg", "01.jpg", "04.jpg"}));
     EXPECT_FALSE(fs::exists(m_out + "w/04.flv"));
 
     const std::u16string expected =
-        u"\uFEFFvar gallery = {name: \"Trip &#034;2026&#034; {NumRows}\", rows: 3, cols: 3, big: true, "
+        u"\uFEFFvar gallery = {name: \"Trip &#034;2026&#034; {NumRows}\", rows: 3, cols: 3, big: "
+        u"true, "
         u"s: 100x100, m: 400x300, b: 800x600,\r\ndata: ["
-        u"{i: \"00.jpg\", d: \"Sun &#034;set&#034; &#039;red&#039; {SourceMovie}\", s: \"\", f: \"\"}, "
+        u"{i: \"00.jpg\", d: \"Sun &#034;set&#034; &#039;red&#039; {SourceMovie}\", s: \"\", f: "
+        u"\"\"}, "
         u"{i: \"01.jpg\", d: \"Party\", s: \"01.avi\", f: \"01.flv\"}, "
         u"{i: \"03.jpeg\", d: \"\", s: \"\", f: \"\"}, "
         u"{i: \"04.jpg\", d: \"\", s: \"04.mov\", f: \"04.flv\"}]};";
@@ -147,15 +156,17 @@ TEST_F(GalleryBuilderTest, BuildsPhotosClipsAndTheDataFile) {
     for (size_t i = 0; i < observer.events.size(); ++i) {
         if (observer.events[i] == "status Converting to flash video...") {
             // The conversion's own progress runs between these; afterwards status and bar go back.
-            while (i < observer.events.size() && observer.events[i] != "status Resizing images...") ++i;
+            while (i < observer.events.size() && observer.events[i] != "status Resizing images...")
+                ++i;
             ASSERT_LT(i + 1, observer.events.size());
             itemProgress.push_back(observer.events[++i]);
         } else if (observer.events[i].rfind("progress", 0) == 0) {
             itemProgress.push_back(observer.events[i]);
         }
     }
-    EXPECT_EQ(itemProgress, (std::vector<std::string>{"progress 0", "progress 20", "progress 20", "progress 60",
-                                                      "progress 80", "progress 80"}));
+    EXPECT_EQ(itemProgress,
+              (std::vector<std::string>{"progress 0", "progress 20", "progress 20", "progress 60",
+                                        "progress 80", "progress 80"}));
 }
 
 TEST_F(GalleryBuilderTest, StopsBeforeTheNextItem) {
@@ -165,7 +176,8 @@ TEST_F(GalleryBuilderTest, StopsBeforeTheNextItem) {
     observer.stopAtProgress = 40;  // pressed while the third item (number 02) is under way
     observer.stopFlag = &m_idle;
     GenerateGalleryThread(Job(album), observer);
-    for (const char* name : {"00.jpg", "01.jpg", "02.jpg"}) EXPECT_GT(GetFileSize64(m_out + "w/" + name), 0) << name;
+    for (const char* name : {"00.jpg", "01.jpg", "02.jpg"})
+        EXPECT_GT(GetFileSize64(m_out + "w/" + name), 0) << name;
     EXPECT_FALSE(fs::exists(m_out + "w/03.jpg"));
     EXPECT_FALSE(fs::exists(m_out + "galdata.js"));
     EXPECT_FALSE(fs::exists(m_out + "index.html"));
@@ -178,10 +190,12 @@ TEST_F(GalleryBuilderTest, EmptyAlbumAndMissingTemplates) {
     CAlbum album;
     album.m_strAlbumName = "Empty";
     GenerateGalleryThread(Job(album), observer);
-    EXPECT_NE(ReadWholeFile(m_out + "galdata.js").find(Utf16ToLeBytes(u"data: []")), std::string::npos);
+    EXPECT_NE(ReadWholeFile(m_out + "galdata.js").find(Utf16ToLeBytes(u"data: []")),
+              std::string::npos);
     EXPECT_EQ(observer.events.back(), "built " + m_out + "index.html");
 
-    // No templates at all: an empty galdata.js, an empty a/ and no index.html; still the end message.
+    // No templates at all: an empty galdata.js, an empty a/ and no index.html; still the end
+    // message.
     fs::remove_all(m_program + "html");
     fs::remove_all(m_out);
     for (const char* sub : {"p", "w", "f"}) fs::create_directories(m_out + sub);
@@ -205,25 +219,29 @@ TEST_F(GalleryBuilderTest, LargeModeTwoWritesNoLargePictures) {
     RecordingObserver observer;
     GenerateGalleryThread(Job(album), observer);
     EXPECT_TRUE(fs::is_empty(m_out + "f"));
-    EXPECT_NE(ReadWholeFile(m_out + "galdata.js").find(Utf16ToLeBytes(u"big: false, s: 100x100, m: 400x300, b: 800x600")),
+    EXPECT_NE(ReadWholeFile(m_out + "galdata.js")
+                  .find(Utf16ToLeBytes(u"big: false, s: 100x100, m: 400x300, b: 800x600")),
               std::string::npos);
 }
 
 TEST_F(GalleryBuilderTest, TheShippedTemplatesMakeAScriptThatKeepsEveryDescriptionIntact) {
     for (const char* file : {"gallery.json", "object.json", "index.html"}) {
-        fs::copy_file(std::string(ALBAVISTA_PROGRAM_DIR) + "/html/" + file, m_program + "html/" + file,
-                      fs::copy_options::overwrite_existing);
+        fs::copy_file(std::string(ALBAVISTA_PROGRAM_DIR) + "/html/" + file,
+                      m_program + "html/" + file, fs::copy_options::overwrite_existing);
     }
     CAlbum album;
     album.m_strAlbumName = "Name \\ \"quoted\"\n<b>";
-    Add(album, Photo("a.jpg", 64, 48), "back\\slash \"q\" 'a'\r\nline <script>alert(1)</script>\xE2\x80\xA8;0");
+    Add(album, Photo("a.jpg", 64, 48),
+        "back\\slash \"q\" 'a'\r\nline <script>alert(1)</script>\xE2\x80\xA8;0");
     RecordingObserver observer;
     GenerateGalleryThread(Job(album), observer);
     std::string printed;
     const std::string script =
         "const fs = require('fs'); let t = fs.readFileSync(process.argv[1], 'utf16le');"
-        "if (t.charCodeAt(0) !== 0xFEFF) throw new Error('no byte-order mark'); (0, eval)(t.slice(1));"
-        "console.log(JSON.stringify([gallery.name, gallery.rows, gallery.cols, gallery.haveBigImg, gallery.data]));";
+        "if (t.charCodeAt(0) !== 0xFEFF) throw new Error('no byte-order mark'); (0, "
+        "eval)(t.slice(1));"
+        "console.log(JSON.stringify([gallery.name, gallery.rows, gallery.cols, gallery.haveBigImg, "
+        "gallery.data]));";
     auto outcome = RunChildProcess({"node", "-e", script, m_out + "galdata.js"},
                                    [&](const std::string& line) { printed += line; });
     ASSERT_TRUE(outcome.ok());
@@ -231,5 +249,6 @@ TEST_F(GalleryBuilderTest, TheShippedTemplatesMakeAScriptThatKeepsEveryDescripti
     EXPECT_EQ(printed,
               "[\"Name \\\\ &#034;quoted&#034;\\n&lt;b&gt;\",3,3,true,[{\"imageFile\":\"00.jpg\","
               "\"description\":\"back\\\\slash &#034;q&#034; &#039;a&#039;\\r\\nline "
-              "&lt;script&gt;alert(1)&lt;/script&gt;\xE2\x80\xA8\",\"sourceMovie\":\"\",\"flvMovie\":\"\"}]]");
+              "&lt;script&gt;alert(1)&lt;/"
+              "script&gt;\xE2\x80\xA8\",\"sourceMovie\":\"\",\"flvMovie\":\"\"}]]");
 }

@@ -4,8 +4,8 @@
 #include "GalleryNames.h"
 
 TEST(GalleryNamesTest, DigitCountFollowsTheItemCount) {
-    const size_t cases[][2] = {{0, 2}, {1, 2}, {3, 2}, {98, 2}, {99, 2}, {150, 2}, {198, 2},
-                               {199, 3}, {1998, 3}, {1999, 4}, {19998, 4}, {19999, 5}};
+    const size_t cases[][2] = {{0, 2},   {1, 2},   {3, 2},    {98, 2},   {99, 2},    {150, 2},
+                               {198, 2}, {199, 3}, {1998, 3}, {1999, 4}, {19998, 4}, {19999, 5}};
     for (const auto& c : cases) EXPECT_EQ(DigitCount(c[0]), static_cast<int>(c[1])) << c[0];
 }
 

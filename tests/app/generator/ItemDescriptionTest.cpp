@@ -10,9 +10,17 @@ TEST(ItemDescriptionTest, SplitsAtTheLastSemicolon) {
         const char* description;
         int32_t angle;
     } cases[] = {
-        {"Beach;90", "Beach", 90}, {"a;b;180", "a;b", 180}, {"no semicolon", "", 0}, {"90", "", 90},
-        {"", "", 0},               {"x;", "x", 0},          {"x;270deg", "x", 270}, {"x;-90", "x", -90},
-        {"x;abc", "x", 0},         {";0", "", 0},           {"x;99999999999", "x", 2147483647},
+        {"Beach;90", "Beach", 90},
+        {"a;b;180", "a;b", 180},
+        {"no semicolon", "", 0},
+        {"90", "", 90},
+        {"", "", 0},
+        {"x;", "x", 0},
+        {"x;270deg", "x", 270},
+        {"x;-90", "x", -90},
+        {"x;abc", "x", 0},
+        {";0", "", 0},
+        {"x;99999999999", "x", 2147483647},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -9,10 +9,11 @@ TEST(BitmapFileTest, WritesTheHeaderExactly) {
     const std::string file = MakeBitmapFile(320, 240, pixels);
     ASSERT_EQ(file.size(), 230454u);
     const unsigned char header[54] = {
-        'B', 'M', 0x36, 0x84, 0x03, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // type, file size, reserved, offset
-        40, 0, 0, 0, 0x40, 0x01, 0, 0, 0xF0, 0, 0, 0,             // header size, width, height
-        1, 0, 24, 0,                                              // planes, bits per pixel
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        'B', 'M', 0x36, 0x84, 0x03, 0,    0, 0, 0,    0, 54, 0, 0, 0,  // type, file size, reserved,
+                                                                       // offset
+        40,  0,   0,    0,    0x40, 0x01, 0, 0, 0xF0, 0, 0,  0,        // header size, width, height
+        1,   0,   24,   0,                                             // planes, bits per pixel
+        0,   0,   0,    0,    0,    0,    0, 0, 0,    0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(file.substr(0, 54), std::string(reinterpret_cast<const char*>(header), 54));
     EXPECT_EQ(file[54], 7);
 }
@@ -30,8 +31,13 @@ TEST(BitmapFileTest, RejectsBrokenFiles) {
     const std::string good = MakeBitmapFile(2, 2, std::vector<uint8_t>(16, 0));
     std::string compressed = good;
     compressed[30] = 1;
-    const std::string cases[] = {"", "BM", good.substr(0, 60), "XX" + good.substr(2), compressed,
-                                 MakeBitmapFile(0, 2, {}), MakeBitmapFile(100000, 1, std::vector<uint8_t>(16))};
+    const std::string cases[] = {"",
+                                 "BM",
+                                 good.substr(0, 60),
+                                 "XX" + good.substr(2),
+                                 compressed,
+                                 MakeBitmapFile(0, 2, {}),
+                                 MakeBitmapFile(100000, 1, std::vector<uint8_t>(16))};
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.size());
         auto image = ReadBitmapFile(bytes);

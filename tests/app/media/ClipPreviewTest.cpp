@@ -68,7 +68,8 @@ TEST(ClipPreviewTest, UsesTheStockPictureWhenNoFrameCanBeHad) {
     const std::string out = folder / "ToWeb/";
     std::filesystem::create_directories(out);
     WriteWholeFile(folder / "broken.avi", std::string(5000, 'x'));
-    const std::string clips[] = {folder / "broken.avi", TestClip("sound.avi"), folder / "missing.mov"};
+    const std::string clips[] = {folder / "broken.avi", TestClip("sound.avi"),
+                                 folder / "missing.mov"};
     for (const std::string& clip : clips) {
         SCOPED_TRACE(clip);
         EXPECT_EQ(GrabFirstFrame(clip, out + "x.bmp"), -1);
@@ -101,7 +102,8 @@ TEST(ClipPreviewTest, WithoutAStockPictureThereIsNoPreview) {
     const std::string out = folder / "ToWeb/";
     std::filesystem::create_directories(out);
     WriteWholeFile(folder / "broken.avi", "no clip");
-    const std::string preview = PreviewFromMovie(folder / "broken.avi", out, folder / "noprogram/", nullptr);
+    const std::string preview =
+        PreviewFromMovie(folder / "broken.avi", out, folder / "noprogram/", nullptr);
     EXPECT_EQ(GetFileSize64(preview), -1);
 }
 

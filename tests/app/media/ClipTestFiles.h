@@ -6,7 +6,9 @@
 #include "TestFiles.h"
 #include "TestPictures.h"
 
-inline std::string TestClip(const std::string& name) { return std::string(ALBAVISTA_TEST_CLIPS) + "/" + name; }
+inline std::string TestClip(const std::string& name) {
+    return std::string(ALBAVISTA_TEST_CLIPS) + "/" + name;
+}
 
 // A program folder with html/video.jpg (a 64 x 48 picture of the four quadrants).
 inline std::string MakeProgramFolderWithStockPicture(const TempFolder& folder) {

@@ -35,7 +35,8 @@ protected:
         return codec.Decode(bytes, info.value().width, info.value().height).value();
     }
 
-    void ExpectPicture(const std::string& relative, int32_t width, int32_t height, const std::string& order) {
+    void ExpectPicture(const std::string& relative, int32_t width, int32_t height,
+                       const std::string& order) {
         SCOPED_TRACE(relative);
         ASSERT_GT(GetFileSize64(m_out + relative), 0);
         const RgbImage image = Load(relative);
@@ -75,8 +76,11 @@ TEST_F(ImageSizesTest, TurnsEveryQuarterAndIgnoresOtherAngles) {
         int32_t angle;
         int32_t width, height;
         const char* order;
-    } cases[] = {{0, 100, 75, "0123"}, {90, 75, 100, "2031"}, {180, 100, 75, "3210"},
-                 {270, 75, 100, "1302"}, {45, 100, 75, "0123"}};
+    } cases[] = {{0, 100, 75, "0123"},
+                 {90, 75, 100, "2031"},
+                 {180, 100, 75, "3210"},
+                 {270, 75, 100, "1302"},
+                 {45, 100, 75, "0123"}};
     const std::string photo = Photo(400, 300);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);

@@ -34,7 +34,7 @@ TEST(RgbImageTest, TurnsClockwise) {
     struct Case {
         int32_t angle, width, height;
         const char* order;
-    } cases[] = {{0, 40, 20, "0123"}, {90, 20, 40, "2031"}, {180, 40, 20, "3210"},
+    } cases[] = {{0, 40, 20, "0123"},   {90, 20, 40, "2031"}, {180, 40, 20, "3210"},
                  {270, 20, 40, "1302"}, {45, 40, 20, "0123"}, {-90, 40, 20, "0123"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);

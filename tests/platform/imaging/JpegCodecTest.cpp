@@ -17,7 +17,8 @@ TEST(JpegCodecTest, ReadsSizeAndColourSpace) {
 
 TEST(JpegCodecTest, RejectsBytesThatAreNoJpeg) {
     CJpegCodec codec;
-    for (const std::string& bytes : {std::string(), std::string("GIF89a"), std::string(1000, '\xFF')}) {
+    for (const std::string& bytes :
+         {std::string(), std::string("GIF89a"), std::string(1000, '\xFF')}) {
         SCOPED_TRACE(bytes.size());
         auto info = codec.ReadInfo(bytes);
         ASSERT_FALSE(info.ok());
@@ -31,11 +32,11 @@ TEST(JpegCodecTest, DecodesAtTheSmallestScaleThatCoversTheWantedSize) {
     struct Case {
         int32_t minWidth, minHeight, width, height;
     } cases[] = {
-        {100, 75, 100, 75},    // 1/8
-        {101, 75, 200, 150},   // 2/8: 1/8 would be one pixel too narrow
-        {400, 300, 400, 300},  // 4/8
-        {401, 1, 500, 375},    // 5/8
-        {800, 600, 800, 600},  // full size
+        {100, 75, 100, 75},      // 1/8
+        {101, 75, 200, 150},     // 2/8: 1/8 would be one pixel too narrow
+        {400, 300, 400, 300},    // 4/8
+        {401, 1, 500, 375},      // 5/8
+        {800, 600, 800, 600},    // full size
         {1600, 1200, 800, 600},  // never enlarged while decoding
     };
     CJpegCodec codec;

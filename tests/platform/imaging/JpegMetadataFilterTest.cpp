@@ -20,7 +20,8 @@ TEST(JpegMetadataFilterTest, DropsExifAndCommentsKeepsThePicture) {
 
 TEST(JpegMetadataFilterTest, FailsCleanlyOnBrokenData) {
     const std::string plain = MakeQuadrantJpeg(32, 32);
-    const std::string broken[] = {"", "\xFF\xD8", plain.substr(0, 30), std::string("\xFF\xD8\xFF\xE1\xFF\xFF", 6),
+    const std::string broken[] = {"", "\xFF\xD8", plain.substr(0, 30),
+                                  std::string("\xFF\xD8\xFF\xE1\xFF\xFF", 6),
                                   std::string("\xFF\xD8\x00\x00\x00\x00", 6)};
     for (const std::string& bytes : broken) {
         SCOPED_TRACE(bytes.size());

@@ -52,7 +52,8 @@ inline Colour ColourAt(const RgbImage& image, double fx, double fy) {
 }
 
 inline bool Near(Colour a, Colour b) {
-    return std::abs(a.red - b.red) < 40 && std::abs(a.green - b.green) < 40 && std::abs(a.blue - b.blue) < 40;
+    return std::abs(a.red - b.red) < 40 && std::abs(a.green - b.green) < 40 &&
+           std::abs(a.blue - b.blue) < 40;
 }
 
 // Index into kQuadrants of the colour seen in each quadrant (top left, top right, bottom left,
@@ -74,14 +75,15 @@ inline std::string QuadrantOrder(const RgbImage& image) {
 // An EXIF segment (APP1) that tells viewers to turn the picture a quarter clockwise.
 inline std::string ExifOrientationSegment(uint16_t orientation) {
     std::string tiff("II*\0\x08\0\0\0", 8);
-    tiff += std::string("\x01\0", 2);                   // one entry
+    tiff += std::string("\x01\0", 2);                    // one entry
     tiff += std::string("\x12\x01\x03\0\x01\0\0\0", 8);  // Orientation, SHORT, count 1
     tiff += static_cast<char>(orientation & 0xFF);
     tiff += static_cast<char>(orientation >> 8);
     tiff += std::string("\0\0\0\0\0\0", 6);  // value padding, no next directory
     const std::string body = std::string("Exif\0\0", 6) + tiff;
     const size_t length = body.size() + 2;
-    return std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + body;
+    return std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) +
+           static_cast<char>(length & 0xFF) + body;
 }
 
 // The JPEG with an EXIF orientation segment put right after its start marker.

@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string Clip(const std::string& name) { return std::string(ALBAVISTA_TEST_CLIPS) + "/" + name; }
+std::string Clip(const std::string& name) {
+    return std::string(ALBAVISTA_TEST_CLIPS) + "/" + name;
+}
 
 }  // namespace
 
@@ -16,8 +18,11 @@ TEST(ClipReadersTest, ReadsSizeAndLength) {
         const char* clip;
         int32_t width, height;
         int64_t seconds;
-    } cases[] = {{"clip320.avi", 320, 240, 1}, {"clip.mpg", 352, 288, 1}, {"odd.mov", 175, 143, 1},
-                 {"ten.avi", 64, 48, 10},      {"sound.avi", 0, 0, 0}};
+    } cases[] = {{"clip320.avi", 320, 240, 1},
+                 {"clip.mpg", 352, 288, 1},
+                 {"odd.mov", 175, 143, 1},
+                 {"ten.avi", 64, 48, 10},
+                 {"sound.avi", 0, 0, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);
         auto info = ReadClipInfo(Clip(c.clip));
