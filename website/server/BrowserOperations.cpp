@@ -66,8 +66,12 @@ std::string CBrowserOperations::Remove(const CCgiRequest& request) const {
     if (!lock.ok()) return PlainText("500 Internal Server Error", "The site is not configured.\n");
     CGalleryStore galleries(m_config.Value("HTDOCS"), m_config.Value("INDEX"));
     const Status removed = galleries.RemoveGallery(request.Parameter("dir"));
-    if (!removed.ok() && removed.error().code != ErrorCode::kIoError) {
-        return PlainText("404 Not Found", "No such gallery.\n");
+    if (!removed.ok()) {
+        const ErrorCode code = removed.error().code;
+        if (code == ErrorCode::kInvalidArgument || code == ErrorCode::kNotFound) {
+            return PlainText("404 Not Found", "No such gallery.\n");
+        }
+        // A gallery removed only in part still leaves the index to be rebuilt.
     }
     if (!CreateIndex()) return std::string(kPlainTextHeader) + reply::kCannotCreateIndex;
     return RedirectTo(m_config.Value("ROOT_URI"));

@@ -22,7 +22,9 @@ public:
     /// `folder` is the value of `TEMP`, used as a prefix.
     explicit CUploadStore(std::string folder) : m_folder(std::move(folder)) {}
 
+    /// `TEMP` + "gallery": the name token and the declared size.
     std::string ParamPath() const { return m_folder + "gallery"; }
+    /// `TEMP` + "gallery.dat": the bytes received so far.
     std::string DataPath() const { return m_folder + "gallery.dat"; }
 
     /// The stored upload, or no value when `gallery` cannot be read.
