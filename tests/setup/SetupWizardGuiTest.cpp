@@ -247,7 +247,7 @@ TEST(SetupWizard, WalksThePagesInstallsAndTheUninstallerRemovesItAgain) {
     EXPECT_TRUE(fs::is_empty(sandbox.Applications() + "/Tessaray"));
 }
 
-TEST(SetupWizard, CancelAnsweredYesOnTheFinishPageInstallsNothing) {
+TEST(SetupWizard, RefusedFolderStaysAndCancelAnsweredYesInstallsNothing) {
     UserFoldersSandbox sandbox;
     const std::set<std::string> before = Listing(sandbox.Root().Path());
     CScriptedPrompt prompt({"yes"});
@@ -257,6 +257,10 @@ TEST(SetupWizard, CancelAnsweredYesOnTheFinishPageInstallsNothing) {
         Click(Next(sheet));
         SetAgree(sheet->m_licensePage, true);
         Click(Next(sheet));
+        // An empty folder is refused with string 31, and the page stays.
+        sheet->m_folderPage->m_folder->SetValue("");
+        Click(Next(sheet));
+        EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_folderPage);
         sheet->m_folderPage->m_folder->SetValue(wxString::FromUTF8(sandbox.Root() / "new/Albavista"));
         Click(Next(sheet));
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_finishPage);
@@ -264,7 +268,8 @@ TEST(SetupWizard, CancelAnsweredYesOnTheFinishPageInstallsNothing) {
     });
     sheet->Destroy();
     EXPECT_FALSE(finished);
-    EXPECT_EQ(prompt.Shown(), std::vector<std::string>{"Setup is not complete. Exit setup?"});
+    EXPECT_EQ(prompt.Shown(),
+              (std::vector<std::string>{"Can't create target directory.", "Setup is not complete. Exit setup?"}));
     EXPECT_FALSE(fs::exists(sandbox.Root() / "new/Albavista"));
     EXPECT_FALSE(fs::exists(sandbox.Applications()));
     EXPECT_FALSE(fs::exists(sandbox.Home() + "/.config/albavista-registry"));
