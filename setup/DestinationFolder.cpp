@@ -62,7 +62,8 @@ std::string DestinationFromBrowser(const std::string& chosen) {
 }
 
 Result<std::string> CheckDestination(const std::string& text) {
-    const Error refused = MakeError(ErrorCode::kInvalidArgument, LoadSetupString(kStrCannotCreateFolder));
+    const Error refused =
+        MakeError(ErrorCode::kInvalidArgument, LoadSetupString(kStrCannotCreateFolder));
     if (text.empty()) return refused;
     std::string folder = text;
     if (folder[0] != '/') {

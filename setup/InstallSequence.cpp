@@ -26,7 +26,9 @@ constexpr const char* kGroupFolder = "Tessaray";
 constexpr const char* kUninstallerFile = "uninst";
 constexpr const char* kShortcutSuffix = ".desktop";
 
-void Warn(const Error& error) { std::fprintf(stderr, "albavista-setup: %s\n", error.message.c_str()); }
+void Warn(const Error& error) {
+    std::fprintf(stderr, "albavista-setup: %s\n", error.message.c_str());
+}
 
 // Gives a program file its execute bits; data files keep theirs.
 void MarkIfProgram(const std::string& path) {
@@ -34,7 +36,8 @@ void MarkIfProgram(const std::string& path) {
     if (!fd) return;
     char head[4] = {};
     const ssize_t got = ::read(fd.get(), head, sizeof head);
-    const bool elf = got == 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
+    const bool elf =
+        got == 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
     const bool script = got >= 2 && head[0] == '#' && head[1] == '!';
     if (elf || script) ::fchmod(fd.get(), 0755);
 }
@@ -54,7 +57,8 @@ std::string UninstallKeyPath(const std::string& keyName) {
 }
 
 Status UnpackInstallPayload(std::string_view payload, const std::string& folder) {
-    if (payload.empty()) return MakeError(ErrorCode::kDataLoss, "the setup program carries no payload");
+    if (payload.empty())
+        return MakeError(ErrorCode::kDataLoss, "the setup program carries no payload");
     std::string base = folder;
     if (base.empty() || base.back() != '/') base += '/';
     DeleteUninstallLog(base);
@@ -62,7 +66,8 @@ Status UnpackInstallPayload(std::string_view payload, const std::string& folder)
     UnpackOptions options;
     options.beforeEntry = [&](const PayloadEntryHeader& entry, const std::string& fullPath) {
         // A log line that cannot be written must not stop the installation.
-        if (Status logged = AppendUninstallLog(base, entry.relativePath); !logged.ok()) Warn(logged.error());
+        if (Status logged = AppendUninstallLog(base, entry.relativePath); !logged.ok())
+            Warn(logged.error());
         if (!entry.isFolder) files.push_back(fullPath);
         return OkStatus();
     };
@@ -76,7 +81,8 @@ void CInstallSequence::CreateShortcut(const std::string& target, const std::stri
                                       const std::string& description) {
     CDesktopShortcut shortcut;
     if (!shortcut.SetPath(target).ok()) m_prompt.Show("SetPath failed!", PromptStyle::kOkWarning);
-    if (!shortcut.SetDescription(description).ok()) m_prompt.Show("SetDescription failed!", PromptStyle::kOkWarning);
+    if (!shortcut.SetDescription(description).ok())
+        m_prompt.Show("SetDescription failed!", PromptStyle::kOkWarning);
     if (Status saved = shortcut.Save(linkPath); !saved.ok()) {
         Warn(saved.error());
         m_prompt.Show("Save failed!", PromptStyle::kOkWarning);
@@ -116,8 +122,10 @@ InstallOutcome CInstallSequence::Run(const std::string& installFolder, bool laun
     CRegistryStore& registry = store.value();
     // The path is quoted, so a folder with blanks still names one program.
     for (const Status& written :
-         {registry.SetString(RegistryRoot::kLocalMachine, key, "DisplayName", LoadSetupString(kStrDisplayName)),
-          registry.SetString(RegistryRoot::kLocalMachine, key, "UninstallString", QuoteArgument(uninstaller) + " -c")}) {
+         {registry.SetString(RegistryRoot::kLocalMachine, key, "DisplayName",
+                             LoadSetupString(kStrDisplayName)),
+          registry.SetString(RegistryRoot::kLocalMachine, key, "UninstallString",
+                             QuoteArgument(uninstaller) + " -c")}) {
         if (!written.ok()) Warn(written.error());
     }
     m_prompt.Show(LoadSetupString(kStrSuccess), PromptStyle::kOkWarning);

@@ -28,7 +28,8 @@ Status UnpackInstallPayload(std::string_view payload, const std::string& folder)
 /// Runs the installation when Finish is pressed. Messages go through `prompt`.
 class CInstallSequence {
 public:
-    CInstallSequence(IPrompt& prompt, std::string_view payload) : m_prompt(prompt), m_payload(payload) {}
+    CInstallSequence(IPrompt& prompt, std::string_view payload)
+        : m_prompt(prompt), m_payload(payload) {}
 
     /// Installs into `installFolder` (absolute) and starts the application when `launch` is set.
     InstallOutcome Run(const std::string& installFolder, bool launch);
@@ -37,7 +38,8 @@ public:
     std::function<void(const std::string& application)> m_launch;
 
 private:
-    void CreateShortcut(const std::string& target, const std::string& linkPath, const std::string& description);
+    void CreateShortcut(const std::string& target, const std::string& linkPath,
+                        const std::string& description);
 
     IPrompt& m_prompt;
     std::string_view m_payload;

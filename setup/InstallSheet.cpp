@@ -12,7 +12,8 @@
 std::string g_strInstallDir;
 
 CInstallSheet::CInstallSheet(IPrompt& prompt, IFolderPicker& picker, std::string_view payload)
-    : wxWizard(nullptr, wxID_ANY, "Install", wxNullBitmap, wxDefaultPosition, wxDEFAULT_DIALOG_STYLE),
+    : wxWizard(nullptr, wxID_ANY, "Install", wxNullBitmap, wxDefaultPosition,
+               wxDEFAULT_DIALOG_STYLE),
       m_prompt(prompt) {
     m_welcomePage = new CWelcomePage(this);
     m_licensePage = new CLicensePage(this);
@@ -27,10 +28,13 @@ CInstallSheet::CInstallSheet(IPrompt& prompt, IFolderPicker& picker, std::string
     Bind(wxEVT_WIZARD_PAGE_CHANGED, &CInstallSheet::OnPageChanged, this);
 }
 
-bool CInstallSheet::Run() { return RunWizard(m_welcomePage); }
+bool CInstallSheet::Run() {
+    return RunWizard(m_welcomePage);
+}
 
 void CInstallSheet::OnCancel(wxWizardEvent& event) {
-    if (m_prompt.Show(LoadSetupString(kStrExitQuestion), PromptStyle::kYesNoQuestion) != PromptAnswer::kYes) {
+    if (m_prompt.Show(LoadSetupString(kStrExitQuestion), PromptStyle::kYesNoQuestion) !=
+        PromptAnswer::kYes) {
         event.Veto();
     }
 }

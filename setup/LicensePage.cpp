@@ -11,8 +11,9 @@ CLicensePage::CLicensePage(wxWizard* sheet) : wxWizardPageSimple(sheet) {
     m_checkAgree = new wxCheckBox(this, 1001, wxString::FromUTF8(LoadSetupString(kStrAgree)));
     PlaceInDialogUnits(m_checkAgree, 107, 71, 180, 11);
     const std::string_view license = LicenseResource();
-    auto* text = new wxTextCtrl(this, 1000, wxString::FromUTF8(license.data(), license.size()), wxDefaultPosition,
-                                wxDefaultSize, wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL | wxBORDER_SUNKEN);
+    auto* text = new wxTextCtrl(this, 1000, wxString::FromUTF8(license.data(), license.size()),
+                                wxDefaultPosition, wxDefaultSize,
+                                wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL | wxBORDER_SUNKEN);
     PlaceInDialogUnits(text, 107, 7, 186, 59);
     // Tab order follows the template: the check box first, then the text.
     text->MoveAfterInTabOrder(m_checkAgree);
@@ -30,4 +31,6 @@ void CLicensePage::OnSetActive(wxWizardEvent& event) {
     event.Skip();
 }
 
-void CLicensePage::OnAgree(wxCommandEvent&) { UpdateButtons(); }
+void CLicensePage::OnAgree(wxCommandEvent&) {
+    UpdateButtons();
+}

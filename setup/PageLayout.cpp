@@ -16,10 +16,15 @@ void PlaceInDialogUnits(wxWindow* control, int x, int y, int width, int height) 
 
 void AddLogo(wxWindow* page) {
     const wxBitmap logo = LoadEmbeddedBitmap(LogoResource());
-    auto* picture = new wxStaticBitmap(page, wxID_ANY, logo, page->ConvertDialogToPixels(wxPoint(7, 7)),
-                                       wxDefaultSize, wxBORDER_SUNKEN);
+    auto* picture =
+        new wxStaticBitmap(page, wxID_ANY, logo, page->ConvertDialogToPixels(wxPoint(7, 7)),
+                           wxDefaultSize, wxBORDER_SUNKEN);
     picture->SetSize(picture->GetBestSize());
 }
 
-std::string_view LicenseResource() { return setup_license(); }
-std::string_view LogoResource() { return setup_logo(); }
+std::string_view LicenseResource() {
+    return setup_license();
+}
+std::string_view LogoResource() {
+    return setup_logo();
+}

@@ -16,7 +16,8 @@ CServerSetupPage::CServerSetupPage(wxWizard* sheet, IPrompt& prompt, IFolderPick
     PlaceInDialogUnits(browse, 243, 69, 50, 12);
     m_folder = new wxTextCtrl(this, 1009, wxString::FromUTF8(DefaultDestination()));
     PlaceInDialogUnits(m_folder, 113, 69, 125, 12);
-    auto* text = new wxStaticText(this, 1011, wxString::FromUTF8(LoadSetupString(kStrDestinationText)));
+    auto* text =
+        new wxStaticText(this, 1011, wxString::FromUTF8(LoadSetupString(kStrDestinationText)));
     PlaceInDialogUnits(text, 113, 7, 180, 54);
     text->Wrap(text->GetSize().GetWidth());
     m_folder->MoveAfterInTabOrder(browse);
@@ -27,7 +28,8 @@ CServerSetupPage::CServerSetupPage(wxWizard* sheet, IPrompt& prompt, IFolderPick
 }
 
 void CServerSetupPage::OnBrowse(wxCommandEvent&) {
-    const std::optional<std::string> chosen = m_picker.PickFolder(LoadSetupString(kStrBrowserTitle));
+    const std::optional<std::string> chosen =
+        m_picker.PickFolder(LoadSetupString(kStrBrowserTitle));
     if (chosen) m_folder->SetValue(wxString::FromUTF8(DestinationFromBrowser(*chosen)));
 }
 

@@ -6,14 +6,18 @@
 
 std::string LoadSetupString(int id) {
     static const std::map<int, std::string> kTable = {
-        {1, "Welcome to the Albavista setup program. This program will install Albavista on your computer."},
+        {1,
+         "Welcome to the Albavista setup program. This program will install Albavista on your "
+         "computer."},
         {4, "Welcome!"},
         {5, "License Agreement"},
         {7, "Choose destination folder"},
         {9, "Finish"},
         {10, "I agree."},
         {12, "Albavista"},
-        {18, "Select the folder where you would like Albavista to be installed. Click Next to continue."},
+        {18,
+         "Select the folder where you would like Albavista to be installed. Click Next to "
+         "continue."},
         {19, "Browse..."},
         {20, "Click Finish to install Albavista and exit setup program."},
         {21, "Destination folder"},

@@ -9,7 +9,9 @@
 
 #include "UniqueFd.h"
 
-void DeleteUninstallLog(const std::string& folder) { ::unlink((folder + kUninstallLogName).c_str()); }
+void DeleteUninstallLog(const std::string& folder) {
+    ::unlink((folder + kUninstallLogName).c_str());
+}
 
 Status AppendUninstallLog(const std::string& folder, const std::string& name) {
     const std::string path = folder + kUninstallLogName;
@@ -21,7 +23,8 @@ Status AppendUninstallLog(const std::string& folder, const std::string& name) {
     if (written != static_cast<ssize_t>(line.size())) {
         // Half a line would name a path that was never installed: cut it off again.
         if (written > 0 && end >= 0 && ::ftruncate(fd.get(), end) != 0) {
-            return MakeError(ErrorCode::kIoError, path + ": cannot append a line, nor cut off its start");
+            return MakeError(ErrorCode::kIoError,
+                             path + ": cannot append a line, nor cut off its start");
         }
         return MakeError(ErrorCode::kIoError, path + ": cannot append a line");
     }

@@ -19,7 +19,9 @@ namespace {
 constexpr const char* kLogName = "uninst.dat";
 constexpr const char* kShortcutSuffix = ".desktop";
 
-void Warn(const std::string& message) { std::fprintf(stderr, "uninst: %s\n", message.c_str()); }
+void Warn(const std::string& message) {
+    std::fprintf(stderr, "uninst: %s\n", message.c_str());
+}
 
 bool DeleteShortcut(const CProductClient& texts) {
     const std::string group = texts.GetText("ProgGroupName");
@@ -48,7 +50,9 @@ Result<std::string> ReadAll(int fd) {
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return MakeError(ErrorCode::kIoError, std::string(kLogName) + ": " + std::strerror(errno));
+        if (got < 0)
+            return MakeError(ErrorCode::kIoError,
+                             std::string(kLogName) + ": " + std::strerror(errno));
         if (got == 0) return bytes;
         bytes.append(buffer, static_cast<size_t>(got));
     }
@@ -67,14 +71,16 @@ void RemoveInstallation(RemoveModeResult& result) {
     if (bytes.ok()) {
         result.logProcessed = true;
         result.log = RemoveLoggedPaths(folder.get(), folderPath, bytes.value());
-        for (const std::string& line : result.log.refused) Warn("not inside the installation folder, kept: " + line);
+        for (const std::string& line : result.log.refused)
+            Warn("not inside the installation folder, kept: " + line);
     }
     // Leave the folder so that it can go, then delete the log and the folder if it is empty.
     if (::chdir("..") != 0) Warn("cannot leave the installation folder");
     ::unlinkat(folder.get(), kLogName, 0);
     const std::string name = folderPath.substr(folderPath.rfind('/') + 1);
     UniqueFd parent(::openat(folder.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    result.folderRemoved = !name.empty() && parent && ::unlinkat(parent.get(), name.c_str(), AT_REMOVEDIR) == 0;
+    result.folderRemoved =
+        !name.empty() && parent && ::unlinkat(parent.get(), name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 bool DeleteUninstallKey(const CProductClient& texts) {
@@ -85,15 +91,18 @@ bool DeleteUninstallKey(const CProductClient& texts) {
         return false;
     }
     Result<CRegistryStore> store = CRegistryStore::OpenUserStore();
-    return store.ok() &&
-           store.value().DeleteKey(RegistryRoot::kLocalMachine, std::string(kUninstallKeyParent) + "\\" + name).ok();
+    return store.ok() && store.value()
+                             .DeleteKey(RegistryRoot::kLocalMachine,
+                                        std::string(kUninstallKeyParent) + "\\" + name)
+                             .ok();
 }
 
 }  // namespace
 
 RemoveModeResult RunRemoveMode(IPrompt& prompt, const CProductClient& texts) {
     RemoveModeResult result;
-    if (prompt.Show(texts.GetText("UninstallConfirm"), PromptStyle::kYesNoQuestion) != PromptAnswer::kYes) {
+    if (prompt.Show(texts.GetText("UninstallConfirm"), PromptStyle::kYesNoQuestion) !=
+        PromptAnswer::kYes) {
         return result;
     }
     result.confirmed = true;

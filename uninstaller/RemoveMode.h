@@ -3,18 +3,18 @@
 
 #include <string>
 
-#include "ProductClient.h"
 #include "IPrompt.h"
+#include "ProductClient.h"
 #include "UninstallLogRemover.h"
 
 /// What one run of remove mode did.
 struct RemoveModeResult {
-    bool confirmed = false;         ///< the user answered Yes
-    bool shortcutDeleted = false;   ///< the menu entry was found and deleted
-    bool logProcessed = false;      ///< uninst.dat was read from the working folder
-    UninstallLogReport log;         ///< what the log's lines did
-    bool folderRemoved = false;     ///< the working folder was empty and is gone
-    bool keyDeleted = false;        ///< the uninstall key was found and deleted
+    bool confirmed = false;        ///< the user answered Yes
+    bool shortcutDeleted = false;  ///< the menu entry was found and deleted
+    bool logProcessed = false;     ///< uninst.dat was read from the working folder
+    UninstallLogReport log;        ///< what the log's lines did
+    bool folderRemoved = false;    ///< the working folder was empty and is gone
+    bool keyDeleted = false;       ///< the uninstall key was found and deleted
 };
 
 /// Runs remove mode in the current working folder (the installation folder), with the texts of

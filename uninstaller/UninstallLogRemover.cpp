@@ -3,7 +3,8 @@
 
 #include "RemoveInside.h"
 
-UninstallLogReport RemoveLoggedPaths(int folderFd, const std::string& folderPath, std::string_view log) {
+UninstallLogReport RemoveLoggedPaths(int folderFd, const std::string& folderPath,
+                                     std::string_view log) {
     UninstallLogReport report;
     const std::string prefix = folderPath == "/" ? folderPath : folderPath + "/";
     if (!log.empty() && log.back() == '\n') log.remove_suffix(1);

@@ -4,7 +4,8 @@
 namespace {
 
 Error Refused(std::string_view keyName, const char* why) {
-    return MakeError(ErrorCode::kInvalidArgument, "registry key \"" + std::string(keyName) + "\": " + why);
+    return MakeError(ErrorCode::kInvalidArgument,
+                     "registry key \"" + std::string(keyName) + "\": " + why);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ bool IsFolder(const std::string& path) {
 }
 
 Error MissingKey(RegistryRoot root, std::string_view keyName) {
-    return MakeError(ErrorCode::kNotFound, std::string(RootName(root)) + "\\" + std::string(keyName) + ": no such key");
+    return MakeError(ErrorCode::kNotFound,
+                     std::string(RootName(root)) + "\\" + std::string(keyName) + ": no such key");
 }
 
 }  // namespace
@@ -50,11 +51,13 @@ Status CRegistryStore::CreateKey(RegistryRoot root, std::string_view keyName) {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string prefix = folder.substr(0, slash);
         if (!prefix.empty() && ::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            return MakeError(ErrorCode::kIoError, prefix + ": cannot create key folder: " + std::strerror(errno));
+            return MakeError(ErrorCode::kIoError,
+                             prefix + ": cannot create key folder: " + std::strerror(errno));
         }
         if (slash == std::string::npos) break;
     }
-    for (size_t slash = folder.find('/', m_folder.size() + 1);; slash = folder.find('/', slash + 1)) {
+    for (size_t slash = folder.find('/', m_folder.size() + 1);;
+         slash = folder.find('/', slash + 1)) {
         if (!IsFolder(folder.substr(0, slash))) {
             return MakeError(ErrorCode::kIoError, folder.substr(0, slash) + ": not a key folder");
         }
@@ -68,7 +71,8 @@ bool CRegistryStore::KeyExists(RegistryRoot root, std::string_view keyName) cons
     return folder.ok() && IsFolder(folder.value());
 }
 
-Result<RegistryValues> CRegistryStore::ReadValues(RegistryRoot root, std::string_view keyName) const {
+Result<RegistryValues> CRegistryStore::ReadValues(RegistryRoot root,
+                                                  std::string_view keyName) const {
     ASSIGN_OR_RETURN(const std::string folder, KeyFolder(root, keyName));
     if (!IsFolder(folder)) return MissingKey(root, keyName);
     const std::string path = folder + "/" + kValuesFile;
@@ -82,21 +86,21 @@ Result<RegistryValues> CRegistryStore::ReadValues(RegistryRoot root, std::string
     return ParseRegistryValues(text, path);
 }
 
-Status CRegistryStore::SetValue(RegistryRoot root, std::string_view keyName, const std::string& valueName,
-                                RegistryData data) {
+Status CRegistryStore::SetValue(RegistryRoot root, std::string_view keyName,
+                                const std::string& valueName, RegistryData data) {
     ASSIGN_OR_RETURN(RegistryValues values, ReadValues(root, keyName));
     values[valueName] = std::move(data);
     ASSIGN_OR_RETURN(const std::string folder, KeyFolder(root, keyName));
     return WriteFileAtomically(folder + "/" + kValuesFile, FormatRegistryValues(values), 0600);
 }
 
-Status CRegistryStore::SetString(RegistryRoot root, std::string_view keyName, const std::string& valueName,
-                                 const std::string& text) {
+Status CRegistryStore::SetString(RegistryRoot root, std::string_view keyName,
+                                 const std::string& valueName, const std::string& text) {
     return SetValue(root, keyName, valueName, text);
 }
 
-Status CRegistryStore::SetDword(RegistryRoot root, std::string_view keyName, const std::string& valueName,
-                                uint32_t number) {
+Status CRegistryStore::SetDword(RegistryRoot root, std::string_view keyName,
+                                const std::string& valueName, uint32_t number) {
     return SetValue(root, keyName, valueName, number);
 }
 
@@ -104,7 +108,8 @@ Result<std::string> CRegistryStore::QueryString(RegistryRoot root, std::string_v
                                                 const std::string& valueName) const {
     ASSIGN_OR_RETURN(const RegistryValues values, ReadValues(root, keyName));
     const auto found = values.find(valueName);
-    if (found == values.end()) return MakeError(ErrorCode::kNotFound, "value \"" + valueName + "\": not set");
+    if (found == values.end())
+        return MakeError(ErrorCode::kNotFound, "value \"" + valueName + "\": not set");
     if (const auto* text = std::get_if<std::string>(&found->second)) return *text;
     return MakeError(ErrorCode::kInvalidArgument, "value \"" + valueName + "\": not a text");
 }
@@ -113,14 +118,17 @@ Result<uint32_t> CRegistryStore::QueryDword(RegistryRoot root, std::string_view 
                                             const std::string& valueName) const {
     ASSIGN_OR_RETURN(const RegistryValues values, ReadValues(root, keyName));
     const auto found = values.find(valueName);
-    if (found == values.end()) return MakeError(ErrorCode::kNotFound, "value \"" + valueName + "\": not set");
+    if (found == values.end())
+        return MakeError(ErrorCode::kNotFound, "value \"" + valueName + "\": not set");
     if (const auto* number = std::get_if<uint32_t>(&found->second)) return *number;
     return MakeError(ErrorCode::kInvalidArgument, "value \"" + valueName + "\": not a number");
 }
 
-Status CRegistryStore::DeleteValue(RegistryRoot root, std::string_view keyName, const std::string& valueName) {
+Status CRegistryStore::DeleteValue(RegistryRoot root, std::string_view keyName,
+                                   const std::string& valueName) {
     ASSIGN_OR_RETURN(RegistryValues values, ReadValues(root, keyName));
-    if (values.erase(valueName) == 0) return MakeError(ErrorCode::kNotFound, "value \"" + valueName + "\": not set");
+    if (values.erase(valueName) == 0)
+        return MakeError(ErrorCode::kNotFound, "value \"" + valueName + "\": not set");
     ASSIGN_OR_RETURN(const std::string folder, KeyFolder(root, keyName));
     return WriteFileAtomically(folder + "/" + kValuesFile, FormatRegistryValues(values), 0600);
 }
@@ -131,6 +139,7 @@ Status CRegistryStore::DeleteKey(RegistryRoot root, std::string_view keyName) {
     // remove_all removes links themselves and never descends through them.
     std::error_code error;
     std::filesystem::remove_all(folder, error);
-    if (error) return MakeError(ErrorCode::kIoError, folder + ": cannot delete key: " + error.message());
+    if (error)
+        return MakeError(ErrorCode::kIoError, folder + ": cannot delete key: " + error.message());
     return OkStatus();
 }

@@ -11,7 +11,8 @@
 enum class RegistryRoot { kCurrentUser, kLocalMachine };
 
 /// The key under HKEY_LOCAL_MACHINE that holds one subkey per uninstall entry.
-inline constexpr const char* kUninstallKeyParent = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+inline constexpr const char* kUninstallKeyParent =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 
 /// A file-backed key store. Each root is a folder (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE) under
 /// the store's folder; a key is a folder per component, named after it with ".key" appended, and
@@ -32,11 +33,14 @@ public:
     Status SetString(RegistryRoot root, std::string_view keyName, const std::string& valueName,
                      const std::string& text);
     /// Sets a REG_DWORD value of an existing key.
-    Status SetDword(RegistryRoot root, std::string_view keyName, const std::string& valueName, uint32_t number);
+    Status SetDword(RegistryRoot root, std::string_view keyName, const std::string& valueName,
+                    uint32_t number);
     /// A REG_SZ value; kNotFound when the key or value is missing, kInvalidArgument for a number.
-    Result<std::string> QueryString(RegistryRoot root, std::string_view keyName, const std::string& valueName) const;
+    Result<std::string> QueryString(RegistryRoot root, std::string_view keyName,
+                                    const std::string& valueName) const;
     /// A REG_DWORD value; kNotFound when the key or value is missing, kInvalidArgument for a text.
-    Result<uint32_t> QueryDword(RegistryRoot root, std::string_view keyName, const std::string& valueName) const;
+    Result<uint32_t> QueryDword(RegistryRoot root, std::string_view keyName,
+                                const std::string& valueName) const;
     /// Deletes one value; kNotFound when it is missing.
     Status DeleteValue(RegistryRoot root, std::string_view keyName, const std::string& valueName);
     /// Deletes the key with its values and everything below it; kNotFound when it is missing.
@@ -47,7 +51,8 @@ public:
 
 private:
     Result<RegistryValues> ReadValues(RegistryRoot root, std::string_view keyName) const;
-    Status SetValue(RegistryRoot root, std::string_view keyName, const std::string& valueName, RegistryData data);
+    Status SetValue(RegistryRoot root, std::string_view keyName, const std::string& valueName,
+                    RegistryData data);
 
     std::string m_folder;
 };

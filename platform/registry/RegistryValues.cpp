@@ -69,7 +69,8 @@ Result<RegistryValues> ParseRegistryValues(std::string_view text, const std::str
         ++lineNumber;
         const size_t end = text.find('\n');
         const auto bad = [&](const char* why) {
-            return MakeError(ErrorCode::kDataLoss, fileName + ": line " + std::to_string(lineNumber) + ": " + why);
+            return MakeError(ErrorCode::kDataLoss,
+                             fileName + ": line " + std::to_string(lineNumber) + ": " + why);
         };
         if (end == std::string_view::npos) return bad("no line end");
         const std::string_view line = text.substr(0, end);
@@ -79,7 +80,8 @@ Result<RegistryValues> ParseRegistryValues(std::string_view text, const std::str
         if (tab2 == std::string_view::npos) return bad("not type, name and data");
         const std::string_view type = line.substr(0, tab1);
         std::string name;
-        if (!Unescape(line.substr(tab1 + 1, tab2 - tab1 - 1), name)) return bad("bad escape in the name");
+        if (!Unescape(line.substr(tab1 + 1, tab2 - tab1 - 1), name))
+            return bad("bad escape in the name");
         const std::string_view data = line.substr(tab2 + 1);
         if (type == "sz") {
             std::string value;

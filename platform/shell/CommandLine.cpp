@@ -3,7 +3,9 @@
 
 namespace {
 
-bool NeedsEscape(char c) { return c == '"' || c == '`' || c == '$' || c == '\\'; }
+bool NeedsEscape(char c) {
+    return c == '"' || c == '`' || c == '$' || c == '\\';
+}
 
 }  // namespace
 
@@ -35,13 +37,15 @@ Result<std::vector<std::string>> SplitCommandLine(std::string_view line) {
         }
         for (++i;; ++i) {
             if (i >= line.size()) {
-                return MakeError(ErrorCode::kInvalidArgument, "command line \"" + std::string(line) + "\": unterminated quote");
+                return MakeError(ErrorCode::kInvalidArgument,
+                                 "command line \"" + std::string(line) + "\": unterminated quote");
             }
             if (line[i] == '"') break;
             if (line[i] == '\\') {
                 if (i + 1 >= line.size() || !NeedsEscape(line[i + 1])) {
                     return MakeError(ErrorCode::kInvalidArgument,
-                                     "command line \"" + std::string(line) + "\": stray backslash in a quoted part");
+                                     "command line \"" + std::string(line) +
+                                         "\": stray backslash in a quoted part");
                 }
                 ++i;
             }

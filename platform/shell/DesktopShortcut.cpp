@@ -33,7 +33,8 @@ std::string EscapeValue(const std::string& text) {
 std::string EntryName(const std::string& linkPath) {
     std::string name = linkPath.substr(linkPath.rfind('/') + 1);
     const std::string suffix = kSuffix;
-    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    if (name.size() > suffix.size() &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
         name.resize(name.size() - suffix.size());
     }
     return name;
@@ -43,7 +44,8 @@ std::string EntryName(const std::string& linkPath) {
 
 Status CDesktopShortcut::SetPath(const std::string& target) {
     if (target.empty() || target[0] != '/' || HasControl(target, false)) {
-        return MakeError(ErrorCode::kInvalidArgument, "\"" + target + "\": not an absolute path a shortcut can start");
+        return MakeError(ErrorCode::kInvalidArgument,
+                         "\"" + target + "\": not an absolute path a shortcut can start");
     }
     m_target = target;
     return OkStatus();
@@ -51,7 +53,8 @@ Status CDesktopShortcut::SetPath(const std::string& target) {
 
 Status CDesktopShortcut::SetDescription(const std::string& description) {
     if (HasControl(description, true)) {
-        return MakeError(ErrorCode::kInvalidArgument, "shortcut description holds a control character");
+        return MakeError(ErrorCode::kInvalidArgument,
+                         "shortcut description holds a control character");
     }
     m_description = description;
     return OkStatus();
@@ -62,7 +65,8 @@ std::string CDesktopShortcut::Text(const std::string& linkPath) const {
     const std::string name = EntryName(linkPath);
     text += "Name=" + EscapeValue(name) + "\n";
     // A comment that only repeats the name says nothing; menus would show it twice.
-    if (!m_description.empty() && m_description != name) text += "Comment=" + EscapeValue(m_description) + "\n";
+    if (!m_description.empty() && m_description != name)
+        text += "Comment=" + EscapeValue(m_description) + "\n";
     // The Exec value is a quoted argument first, then escaped again as a string value; a '%'
     // would start a field code, so it is doubled.
     std::string exec;
@@ -76,6 +80,7 @@ std::string CDesktopShortcut::Text(const std::string& linkPath) const {
 }
 
 Status CDesktopShortcut::Save(const std::string& linkPath) const {
-    if (m_target.empty()) return MakeError(ErrorCode::kInvalidArgument, linkPath + ": the shortcut has no target");
+    if (m_target.empty())
+        return MakeError(ErrorCode::kInvalidArgument, linkPath + ": the shortcut has no target");
     return WriteFileAtomically(linkPath, Text(linkPath), 0644);
 }

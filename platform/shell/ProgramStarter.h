@@ -11,4 +11,5 @@
 /// Starts `arguments[0]` (a path, not looked up in PATH) with the given arguments and this
 /// process's environment, in `workingFolder` (empty: this process's working folder). Nothing
 /// waits for it. Fails when the program cannot be started.
-Result<pid_t> StartProgram(const std::vector<std::string>& arguments, const std::string& workingFolder = {});
+Result<pid_t> StartProgram(const std::vector<std::string>& arguments,
+                           const std::string& workingFolder = {});

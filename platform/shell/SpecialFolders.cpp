@@ -26,7 +26,8 @@ Result<std::string> UnderHome(const char* xdgName, const char* fallback) {
     if (folder.empty()) {
         const std::string home = AbsoluteEnv("HOME");
         if (home.empty()) {
-            return MakeError(ErrorCode::kNotFound, std::string("neither ") + xdgName + " nor HOME is an absolute path");
+            return MakeError(ErrorCode::kNotFound,
+                             std::string("neither ") + xdgName + " nor HOME is an absolute path");
         }
         folder = WithoutTrailingSlashes(home) + fallback;
     }
@@ -37,7 +38,8 @@ Status CreateTree(const std::string& path) {
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string prefix = path.substr(0, slash);
         if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) {
-            return MakeError(ErrorCode::kIoError, prefix + ": cannot create folder: " + std::strerror(errno));
+            return MakeError(ErrorCode::kIoError,
+                             prefix + ": cannot create folder: " + std::strerror(errno));
         }
         if (slash == std::string::npos) break;
     }
@@ -80,7 +82,8 @@ Result<std::string> CreatePrivateTempFolder(const std::string& prefix) {
     ASSIGN_OR_RETURN(const std::string temp, GetSpecialFolder(SpecialFolder::kTemporary, false));
     std::string pattern = temp + "/" + prefix + "XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) {
-        return MakeError(ErrorCode::kIoError, pattern + ": cannot create private folder: " + std::strerror(errno));
+        return MakeError(ErrorCode::kIoError,
+                         pattern + ": cannot create private folder: " + std::strerror(errno));
     }
     return pattern;
 }

@@ -25,7 +25,8 @@ PromptAnswer CScriptedPrompt::Show(const std::string& text, PromptStyle style) {
     m_shown.push_back(text);
     PromptAnswer answer = PromptAnswer::kOk;
     if (style == PromptStyle::kYesNoQuestion) {
-        answer = !m_answers.empty() && m_answers.front() == "yes" ? PromptAnswer::kYes : PromptAnswer::kNo;
+        answer = !m_answers.empty() && m_answers.front() == "yes" ? PromptAnswer::kYes
+                                                                  : PromptAnswer::kNo;
         if (!m_answers.empty()) m_answers.pop_front();
     }
     if (!m_logPath.empty()) {

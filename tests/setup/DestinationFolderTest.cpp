@@ -1,4 +1,5 @@
-// The destination page's logic: default folder, browser result, the Next walk and its folder creation.
+// The destination page's logic: default folder, browser result, the Next walk and its folder
+// creation.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,7 +15,9 @@ namespace {
 // Runs in `folder` as the current folder, then returns to the old one.
 class CurrentFolder {
 public:
-    explicit CurrentFolder(const std::string& folder) : m_old(fs::current_path()) { fs::current_path(folder); }
+    explicit CurrentFolder(const std::string& folder) : m_old(fs::current_path()) {
+        fs::current_path(folder);
+    }
     ~CurrentFolder() { fs::current_path(m_old); }
 
 private:
@@ -72,7 +75,11 @@ TEST(DestinationFolder, NextProvesThePathAndLeavesTheLastFolderAbsent) {
         {"a file on the path counts as present", tmp / "file", tmp / "file", {}, {}},
         {"below a file", tmp / "file/sub", "", {}, {tmp / "file/sub"}},
         {"empty", "", "", {}, {}},
-        {"relative", "Apps/Albavista", tmp / "Apps/Albavista", {tmp / "Apps"}, {tmp / "Apps/Albavista"}},
+        {"relative",
+         "Apps/Albavista",
+         tmp / "Apps/Albavista",
+         {tmp / "Apps"},
+         {tmp / "Apps/Albavista"}},
     };
     CurrentFolder inside(tmp.Path());
     for (const auto& c : kCases) {

@@ -23,19 +23,23 @@ std::string LittleEndian32(uint32_t v) {
 }
 
 std::string FileEntry(const std::string& name, const std::string& data) {
-    return LittleEndian32(static_cast<uint32_t>(name.size())) + name + LittleEndian32(static_cast<uint32_t>(data.size())) + data;
+    return LittleEndian32(static_cast<uint32_t>(name.size())) + name +
+           LittleEndian32(static_cast<uint32_t>(data.size())) + data;
 }
 
 std::string FolderEntry(const std::string& name) {
     return LittleEndian32(static_cast<uint32_t>(name.size())) + name + LittleEndian32(0xFFFFFFFFu);
 }
 
-const std::string kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\AlbavistaV2";
+const std::string kUninstallKey =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\AlbavistaV2";
 
 // A small installation tree packed as the build packs the real one.
 std::string SamplePayload(const TempFolder& tmp) {
     WriteWholeFile(tmp / "tree/albavis", "#!/bin/sh\nexit 0\n");
-    WriteWholeFile(tmp / "tree/uninst", "\x7F" "ELF-not-really");
+    WriteWholeFile(tmp / "tree/uninst",
+                   "\x7F"
+                   "ELF-not-really");
     WriteWholeFile(tmp / "tree/app.dat", "text table");
     WriteWholeFile(tmp / "tree/adv/css/qzx.css", "body{}");
     WriteWholeFile(tmp / "tree/html/blue left/a/x.js", std::string(70000, 'j'));
@@ -47,7 +51,8 @@ std::string SamplePayload(const TempFolder& tmp) {
 // Every path below `root` except those below `skip`.
 std::set<std::string> Listing(const std::string& root, const std::string& skip = "") {
     std::set<std::string> paths;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
         const std::string path = it->path().string();
         if (!skip.empty() && (path == skip || path.rfind(skip + "/", 0) == 0)) continue;
         paths.insert(path);
@@ -71,20 +76,25 @@ TEST(InstallSequence, InstallsFilesLogShortcutAndRegistration) {
 
     EXPECT_EQ(prompt.Shown(), std::vector<std::string>{"Setup was successfully finished."});
     EXPECT_EQ(launched, std::vector<std::string>{folder + "/albavis"});
-    for (const char* file : {"albavis", "uninst", "app.dat", "adv/css/qzx.css", "html/blue left/a/x.js"}) {
+    for (const char* file :
+         {"albavis", "uninst", "app.dat", "adv/css/qzx.css", "html/blue left/a/x.js"}) {
         SCOPED_TRACE(file);
-        EXPECT_EQ(ReadWholeFile(folder + "/" + file), ReadWholeFile(sandbox.Root() / (std::string("tree/") + file)));
+        EXPECT_EQ(ReadWholeFile(folder + "/" + file),
+                  ReadWholeFile(sandbox.Root() / (std::string("tree/") + file)));
     }
     EXPECT_TRUE(fs::is_directory(folder + "/empty"));
     // Programs get their execute bits; data does not.
-    EXPECT_EQ(fs::status(folder + "/albavis").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
-    EXPECT_EQ(fs::status(folder + "/uninst").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
-    EXPECT_EQ(fs::status(folder + "/app.dat").permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_EQ(fs::status(folder + "/albavis").permissions() & fs::perms::owner_exec,
+              fs::perms::owner_exec);
+    EXPECT_EQ(fs::status(folder + "/uninst").permissions() & fs::perms::owner_exec,
+              fs::perms::owner_exec);
+    EXPECT_EQ(fs::status(folder + "/app.dat").permissions() & fs::perms::owner_exec,
+              fs::perms::none);
     const std::string f = folder + "/";
     EXPECT_EQ(ReadWholeFile(folder + "/uninst.dat"),
-              f + "adv/\n" + f + "adv/css/\n" + f + "adv/css/qzx.css\n" + f + "albavis\n" + f + "app.dat\n" + f +
-                  "empty/\n" + f + "html/\n" + f + "html/blue left/\n" + f + "html/blue left/a/\n" + f +
-                  "html/blue left/a/x.js\n" + f + "uninst\n");
+              f + "adv/\n" + f + "adv/css/\n" + f + "adv/css/qzx.css\n" + f + "albavis\n" + f +
+                  "app.dat\n" + f + "empty/\n" + f + "html/\n" + f + "html/blue left/\n" + f +
+                  "html/blue left/a/\n" + f + "html/blue left/a/x.js\n" + f + "uninst\n");
 
     const std::string link = sandbox.Applications() + "/Tessaray/Albavista.desktop";
     const std::string shortcut = ReadWholeFile(link);
@@ -92,10 +102,12 @@ TEST(InstallSequence, InstallsFilesLogShortcutAndRegistration) {
     EXPECT_EQ(std::system(("desktop-file-validate '" + link + "'").c_str()), 0);
 
     const CRegistryStore registry = CRegistryStore::OpenUserStore().value();
-    EXPECT_EQ(registry.QueryString(RegistryRoot::kLocalMachine, kUninstallKey, "DisplayName").value(),
-              "Albavista (remove only)");
-    EXPECT_EQ(registry.QueryString(RegistryRoot::kLocalMachine, kUninstallKey, "UninstallString").value(),
-              "\"" + folder + "/uninst\" -c");
+    EXPECT_EQ(
+        registry.QueryString(RegistryRoot::kLocalMachine, kUninstallKey, "DisplayName").value(),
+        "Albavista (remove only)");
+    EXPECT_EQ(
+        registry.QueryString(RegistryRoot::kLocalMachine, kUninstallKey, "UninstallString").value(),
+        "\"" + folder + "/uninst\" -c");
 
     // A second installation replaces the log instead of extending it.
     const std::string log = ReadWholeFile(folder + "/uninst.dat");
@@ -114,7 +126,8 @@ TEST(InstallSequence, BadPayloadsEndInUnpackErrorAndStayInside) {
         {"truncated name length", FileEntry("a", "1") + "\x02\x00"},
         {"truncated name", FileEntry("a", "1") + LittleEndian32(10) + "abc"},
         {"truncated size", FileEntry("a", "1") + LittleEndian32(1) + "b" + "\xFF\xFF"},
-        {"truncated data", FileEntry("a", "1") + LittleEndian32(1) + "b" + LittleEndian32(100) + "short"},
+        {"truncated data",
+         FileEntry("a", "1") + LittleEndian32(1) + "b" + LittleEndian32(100) + "short"},
         {"absolute name", FileEntry("\\etc\\evil", "x")},
         {"parent reference", FolderEntry("adv\\") + FileEntry("adv\\..\\..\\evil", "x")},
         {"empty component", FileEntry("adv\\\\evil", "x")},
@@ -146,7 +159,8 @@ TEST(InstallSequence, AFileWhereTheFolderGoesIsAnUnpackError) {
     const std::string payload = SamplePayload(sandbox.Root());
     WriteWholeFile(sandbox.Root() / "install", "a file");
     CScriptedPrompt prompt({});
-    EXPECT_EQ(CInstallSequence(prompt, payload).Run(sandbox.Root() / "install", false), InstallOutcome::kUnpackFailed);
+    EXPECT_EQ(CInstallSequence(prompt, payload).Run(sandbox.Root() / "install", false),
+              InstallOutcome::kUnpackFailed);
     EXPECT_EQ(prompt.Shown(), std::vector<std::string>{"Unpack error."});
     EXPECT_EQ(ReadWholeFile(sandbox.Root() / "install"), "a file");
 }
@@ -159,7 +173,8 @@ TEST(InstallSequence, StopsQuietlyWithoutMenuFolderOrRegistry) {
         sandbox.Set("HOME", std::nullopt);
         sandbox.Set("XDG_DATA_HOME", std::nullopt);
         CScriptedPrompt prompt({});
-        EXPECT_EQ(CInstallSequence(prompt, payload).Run(sandbox.Root() / "one", true), InstallOutcome::kNoProgramsFolder);
+        EXPECT_EQ(CInstallSequence(prompt, payload).Run(sandbox.Root() / "one", true),
+                  InstallOutcome::kNoProgramsFolder);
         EXPECT_TRUE(prompt.Shown().empty());
         EXPECT_TRUE(fs::exists(sandbox.Root() / "one/uninst.dat"));
     }

@@ -35,7 +35,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kUninstallKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\AlbavistaV2";
+const std::string kUninstallKey =
+    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\AlbavistaV2";
 
 class CFixedPicker final : public IFolderPicker {
 public:
@@ -76,11 +77,16 @@ bool DriveWizard(CInstallSheet* sheet, const std::function<void()>& steps) {
     return sheet->Run();
 }
 
-wxWindow* Next(CInstallSheet* sheet) { return sheet->FindWindow(wxID_FORWARD); }
-wxWindow* Back(CInstallSheet* sheet) { return sheet->FindWindow(wxID_BACKWARD); }
+wxWindow* Next(CInstallSheet* sheet) {
+    return sheet->FindWindow(wxID_FORWARD);
+}
+wxWindow* Back(CInstallSheet* sheet) {
+    return sheet->FindWindow(wxID_BACKWARD);
+}
 
 // Every file and folder of the payload, by relative path ('/'), with its bytes.
-std::map<std::string, std::string> PayloadTree(std::string_view payload, std::vector<std::string>& order) {
+std::map<std::string, std::string> PayloadTree(std::string_view payload,
+                                               std::vector<std::string>& order) {
     std::map<std::string, std::string> tree;
     CMemoryByteSource source(payload);
     CPayloadArchiveReader reader(source);
@@ -91,10 +97,12 @@ std::map<std::string, std::string> PayloadTree(std::string_view payload, std::ve
         order.push_back(entry.value()->relativePath);
         std::string data;
         if (!entry.value()->isFolder) {
-            EXPECT_TRUE(reader.ReadData([&](const char* bytes, size_t size) {
-                data.append(bytes, size);
-                return OkStatus();
-            }).ok());
+            EXPECT_TRUE(reader
+                            .ReadData([&](const char* bytes, size_t size) {
+                                data.append(bytes, size);
+                                return OkStatus();
+                            })
+                            .ok());
         }
         tree[entry.value()->relativePath] = entry.value()->isFolder ? "<folder>" : data;
     }
@@ -117,7 +125,8 @@ std::map<std::string, std::string> InstalledTree(const std::string& folder) {
 
 std::set<std::string> Listing(const std::string& root) {
     std::set<std::string> paths;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) paths.insert(entry.path().string());
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        paths.insert(entry.path().string());
     return paths;
 }
 
@@ -181,8 +190,8 @@ TEST(SetupWizard, WalksThePagesInstallsAndTheUninstallerRemovesItAgain) {
     });
     sheet->Destroy();
     ASSERT_TRUE(finished);
-    EXPECT_EQ(prompt.Shown(),
-              (std::vector<std::string>{"Setup is not complete. Exit setup?", "Setup was successfully finished."}));
+    EXPECT_EQ(prompt.Shown(), (std::vector<std::string>{"Setup is not complete. Exit setup?",
+                                                        "Setup was successfully finished."}));
 
     // Every file byte for byte, and the log in payload order.
     std::vector<std::string> order;
@@ -198,9 +207,11 @@ TEST(SetupWizard, WalksThePagesInstallsAndTheUninstallerRemovesItAgain) {
     EXPECT_EQ(std::system(("desktop-file-validate '" + link + "'").c_str()), 0);
     EXPECT_NE(ReadWholeFile(link).find("\nExec=\"" + folder + "/albavis\"\n"), std::string::npos);
     const CRegistryStore registry = CRegistryStore::OpenUserStore().value();
-    EXPECT_EQ(registry.QueryString(RegistryRoot::kLocalMachine, kUninstallKey, "DisplayName").value(),
-              "Albavista (remove only)");
-    const Result<std::string> command = registry.QueryString(RegistryRoot::kLocalMachine, kUninstallKey, "UninstallString");
+    EXPECT_EQ(
+        registry.QueryString(RegistryRoot::kLocalMachine, kUninstallKey, "DisplayName").value(),
+        "Albavista (remove only)");
+    const Result<std::string> command =
+        registry.QueryString(RegistryRoot::kLocalMachine, kUninstallKey, "UninstallString");
     ASSERT_TRUE(command.ok());
     EXPECT_EQ(command.value(), "\"" + folder + "/uninst\" -c");
 
@@ -216,11 +227,15 @@ TEST(SetupWizard, WalksThePagesInstallsAndTheUninstallerRemovesItAgain) {
     ::waitpid(started.value(), &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     // Copy mode has ended; its copy runs on its own until it shows the closing message.
-    for (int i = 0; i < 1200 && !(fs::exists(prompts) && ReadWholeFile(prompts).find("Uninstall complete.\n") != std::string::npos); ++i) {
+    for (int i = 0;
+         i < 1200 && !(fs::exists(prompts) &&
+                       ReadWholeFile(prompts).find("Uninstall complete.\n") != std::string::npos);
+         ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_TRUE(fs::exists(prompts));
-    EXPECT_EQ(ReadWholeFile(prompts), "Are you sure you want to remove Albavista?\nUninstall complete.\n");
+    EXPECT_EQ(ReadWholeFile(prompts),
+              "Are you sure you want to remove Albavista?\nUninstall complete.\n");
 
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_FALSE(fs::exists(link));
@@ -235,12 +250,13 @@ TEST(SetupWizard, WalksThePagesInstallsAndTheUninstallerRemovesItAgain) {
     std::set<std::string> unexplained;
     const std::string store = sandbox.Home() + "/.config/albavista-registry";
     for (const std::string& path : left) {
-        const bool explained = path == sandbox.Root() / "apps" || path == prompts ||
-                               path == sandbox.Home() + "/.local" || path == sandbox.Home() + "/.local/share" ||
-                               path == sandbox.Applications() || path == sandbox.Applications() + "/Tessaray" ||
-                               path == sandbox.Home() + "/.config" ||
-                               (path.rfind(store, 0) == 0 && fs::is_directory(path)) ||
-                               path.rfind(sandbox.Temp() + "/uninst-", 0) == 0;
+        const bool explained =
+            path == sandbox.Root() / "apps" || path == prompts ||
+            path == sandbox.Home() + "/.local" || path == sandbox.Home() + "/.local/share" ||
+            path == sandbox.Applications() || path == sandbox.Applications() + "/Tessaray" ||
+            path == sandbox.Home() + "/.config" ||
+            (path.rfind(store, 0) == 0 && fs::is_directory(path)) ||
+            path.rfind(sandbox.Temp() + "/uninst-", 0) == 0;
         if (!explained) unexplained.insert(path);
     }
     EXPECT_TRUE(unexplained.empty()) << *unexplained.begin();
@@ -261,15 +277,16 @@ TEST(SetupWizard, RefusedFolderStaysAndCancelAnsweredYesInstallsNothing) {
         sheet->m_folderPage->m_folder->SetValue("");
         Click(Next(sheet));
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_folderPage);
-        sheet->m_folderPage->m_folder->SetValue(wxString::FromUTF8(sandbox.Root() / "new/Albavista"));
+        sheet->m_folderPage->m_folder->SetValue(
+            wxString::FromUTF8(sandbox.Root() / "new/Albavista"));
         Click(Next(sheet));
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_finishPage);
         Click(sheet->FindWindow(wxID_CANCEL));
     });
     sheet->Destroy();
     EXPECT_FALSE(finished);
-    EXPECT_EQ(prompt.Shown(),
-              (std::vector<std::string>{"Can't create target directory.", "Setup is not complete. Exit setup?"}));
+    EXPECT_EQ(prompt.Shown(), (std::vector<std::string>{"Can't create target directory.",
+                                                        "Setup is not complete. Exit setup?"}));
     EXPECT_FALSE(fs::exists(sandbox.Root() / "new/Albavista"));
     EXPECT_FALSE(fs::exists(sandbox.Applications()));
     EXPECT_FALSE(fs::exists(sandbox.Home() + "/.config/albavista-registry"));

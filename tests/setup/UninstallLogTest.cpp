@@ -16,7 +16,8 @@ TEST(UninstallLog, AppendsOneLinePerEntryAndDeletesTheLog) {
     ASSERT_TRUE(AppendUninstallLog(folder, "adv/").ok());
     ASSERT_TRUE(AppendUninstallLog(folder, "adv/css/").ok());
     ASSERT_TRUE(AppendUninstallLog(folder, "adv/css/qzx.css").ok());
-    EXPECT_EQ(ReadWholeFile(tmp / "uninst.dat"), folder + "adv/\n" + folder + "adv/css/\n" + folder + "adv/css/qzx.css\n");
+    EXPECT_EQ(ReadWholeFile(tmp / "uninst.dat"),
+              folder + "adv/\n" + folder + "adv/css/\n" + folder + "adv/css/qzx.css\n");
     DeleteUninstallLog(folder);
     EXPECT_FALSE(fs::exists(tmp / "uninst.dat"));
 }

@@ -17,7 +17,9 @@ TEST(CopyMode, CopiesIntoAPrivateFolderAndStartsTheCopyInTheInstallation) {
     UserFoldersSandbox sandbox;
     const std::string program = sandbox.Root() / "inst/";
     // A stand-in for the uninstaller that reports where it runs from and in which folder.
-    WriteWholeFile(program + "uninst", "#!/bin/sh\necho \"$0 $(pwd)\" > \"$HOME/ran.tmp\"; mv \"$HOME/ran.tmp\" \"$HOME/ran\"\n");
+    WriteWholeFile(
+        program + "uninst",
+        "#!/bin/sh\necho \"$0 $(pwd)\" > \"$HOME/ran.tmp\"; mv \"$HOME/ran.tmp\" \"$HOME/ran\"\n");
     ::chmod((program + "uninst").c_str(), 0755);
     WriteWholeFile(program + "app.dat", "table");
     const Result<std::string> first = RunCopyMode(program);
@@ -32,7 +34,8 @@ TEST(CopyMode, CopiesIntoAPrivateFolderAndStartsTheCopyInTheInstallation) {
     for (int i = 0; i < 200 && !fs::exists(sandbox.Home() + "/ran"); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    EXPECT_EQ(ReadWholeFile(sandbox.Home() + "/ran"), first.value() + "/uninst " + sandbox.Root().Path() + "/inst\n");
+    EXPECT_EQ(ReadWholeFile(sandbox.Home() + "/ran"),
+              first.value() + "/uninst " + sandbox.Root().Path() + "/inst\n");
     // Each run gets a folder of its own; an older one is left alone.
     const Result<std::string> second = RunCopyMode(program);
     ASSERT_TRUE(second.ok());

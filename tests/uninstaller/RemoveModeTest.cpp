@@ -18,15 +18,18 @@ namespace {
 const std::string kKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\AlbavistaV2";
 
 std::u16string Table(const std::string& extra = "") {
-    const std::string text = "ProgName=Albavista\r\nProgGroupName=Tessaray\r\nUninstName=AlbavistaV2\r\n"
-                             "UninstallConfirm=Are you sure you want to remove Albavista?\r\n"
-                             "Finish=Uninstall complete.\r\n" + extra;
+    const std::string text =
+        "ProgName=Albavista\r\nProgGroupName=Tessaray\r\nUninstName=AlbavistaV2\r\n"
+        "UninstallConfirm=Are you sure you want to remove Albavista?\r\n"
+        "Finish=Uninstall complete.\r\n" +
+        extra;
     return std::u16string(text.begin(), text.end());
 }
 
 // An installation as setup leaves it: files, log, shortcut and key.
 struct Installation {
-    explicit Installation(UserFoldersSandbox& sandbox) : folder(sandbox.Home() + "/.local/share/Tessaray/Albavista") {
+    explicit Installation(UserFoldersSandbox& sandbox)
+        : folder(sandbox.Home() + "/.local/share/Tessaray/Albavista") {
         WriteWholeFile(folder + "/adv/0.html", "page");
         WriteWholeFile(folder + "/albavis", "program");
         const std::string f = folder + "/";
@@ -36,7 +39,8 @@ struct Installation {
         CRegistryStore registry = CRegistryStore::OpenUserStore().value();
         EXPECT_TRUE(registry.CreateKey(RegistryRoot::kLocalMachine, kKey).ok());
         EXPECT_TRUE(registry.CreateKey(RegistryRoot::kLocalMachine, kKey + "\\Sub").ok());
-        EXPECT_TRUE(registry.CreateKey(RegistryRoot::kCurrentUser, "Software\\Tessaray\\Albavista").ok());
+        EXPECT_TRUE(
+            registry.CreateKey(RegistryRoot::kCurrentUser, "Software\\Tessaray\\Albavista").ok());
     }
     bool KeyExists() const {
         return CRegistryStore::OpenUserStore().value().KeyExists(RegistryRoot::kLocalMachine, kKey);
@@ -64,14 +68,16 @@ TEST(RemoveMode, YesRemovesEverythingSetupMade) {
     CScriptedPrompt prompt({"yes"});
     const RemoveModeResult result = RunIn(installation.folder, prompt, texts);
     EXPECT_EQ(prompt.Shown(),
-              (std::vector<std::string>{"Are you sure you want to remove Albavista?", "Uninstall complete."}));
-    EXPECT_TRUE(result.shortcutDeleted && result.logProcessed && result.folderRemoved && result.keyDeleted);
+              (std::vector<std::string>{"Are you sure you want to remove Albavista?",
+                                        "Uninstall complete."}));
+    EXPECT_TRUE(result.shortcutDeleted && result.logProcessed && result.folderRemoved &&
+                result.keyDeleted);
     EXPECT_FALSE(fs::exists(installation.folder));
     EXPECT_FALSE(fs::exists(installation.shortcut));
     EXPECT_TRUE(fs::is_directory(sandbox.Applications() + "/Tessaray"));
     EXPECT_FALSE(installation.KeyExists());
     EXPECT_TRUE(CRegistryStore::OpenUserStore().value().KeyExists(RegistryRoot::kCurrentUser,
-                                                                   "Software\\Tessaray\\Albavista"));
+                                                                  "Software\\Tessaray\\Albavista"));
 }
 
 TEST(RemoveMode, NoRemovesNothing) {
@@ -100,7 +106,8 @@ TEST(RemoveMode, LaterFilesKeepTheFolderAndAMissingLogKeepsEverything) {
     EXPECT_FALSE(fs::exists(installation.folder + "/albavis"));
     EXPECT_TRUE(fs::exists(installation.folder + "/albavis.gal"));
 
-    // Run again without a log: only the shortcut and the key are looked for; the message still shows.
+    // Run again without a log: only the shortcut and the key are looked for; the message still
+    // shows.
     Installation again(sandbox);
     fs::remove(again.folder + "/uninst.dat");
     CScriptedPrompt second({"yes"});
@@ -152,7 +159,8 @@ TEST(RemoveMode, TamperedTextTableDeletesNothingElse) {
         EXPECT_TRUE(fs::exists(sandbox.Home() + "/victim.desktop"));
         EXPECT_TRUE(fs::exists(sandbox.Home() + "/.local/share/victim.desktop"));
         EXPECT_TRUE(registry.KeyExists(RegistryRoot::kLocalMachine, "SOFTWARE\\Other"));
-        EXPECT_TRUE(registry.KeyExists(RegistryRoot::kLocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
+        EXPECT_TRUE(registry.KeyExists(RegistryRoot::kLocalMachine,
+                                       "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall"));
     }
 }
 

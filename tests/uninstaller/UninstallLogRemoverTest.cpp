@@ -1,7 +1,7 @@
 // Processing the log: last line first, folders only when empty, and nothing outside the folder,
 // whatever the log says or the links on the way point at.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -27,8 +27,10 @@ TEST(UninstallLogRemover, RemovesEveryLineFromTheLastToTheFirst) {
     WriteWholeFile(f + "/albavis", "x");
     WriteWholeFile(f + "/albavis.gal", "made later");
     const UninstallLogReport report =
-        Process(f, f + "/adv/\n" + f + "/adv/css/\n" + f + "/adv/css/qzx.css\n" + f + "/albavis\n" + f + "/gone\n");
-    EXPECT_EQ(report.removed, (std::vector<std::string>{f + "/albavis", f + "/adv/css/qzx.css", f + "/adv/css/", f + "/adv/"}));
+        Process(f, f + "/adv/\n" + f + "/adv/css/\n" + f + "/adv/css/qzx.css\n" + f + "/albavis\n" +
+                       f + "/gone\n");
+    EXPECT_EQ(report.removed, (std::vector<std::string>{f + "/albavis", f + "/adv/css/qzx.css",
+                                                        f + "/adv/css/", f + "/adv/"}));
     EXPECT_EQ(report.failed, std::vector<std::string>{f + "/gone"});
     EXPECT_TRUE(report.refused.empty());
     EXPECT_FALSE(fs::exists(f + "/adv"));

@@ -8,16 +8,11 @@ TEST(UninstallMode, CopyModeOnlyForATrailingDashC) {
         std::vector<const char*> argv;
         bool copy;
     } kCases[] = {
-        {{"/x/uninst", "-c"}, true},
-        {{"/x/uninst", "-c  "}, true},
-        {{"/x/uninst", "-c", " "}, true},
-        {{"/x/uninst", "other", "-c\t"}, true},
-        {{"/x/uninst", "x-c"}, true},
-        {{"/x/uninst", "-C"}, false},
-        {{"/x/uninst", "-cx"}, false},
-        {{"/x/uninst", "-c", "more"}, false},
-        {{"/x/uninst"}, false},
-        {{"/x/uninst", ""}, false},
+        {{"/x/uninst", "-c"}, true},      {{"/x/uninst", "-c  "}, true},
+        {{"/x/uninst", "-c", " "}, true}, {{"/x/uninst", "other", "-c\t"}, true},
+        {{"/x/uninst", "x-c"}, true},     {{"/x/uninst", "-C"}, false},
+        {{"/x/uninst", "-cx"}, false},    {{"/x/uninst", "-c", "more"}, false},
+        {{"/x/uninst"}, false},           {{"/x/uninst", ""}, false},
     };
     for (const auto& c : kCases) {
         std::string line;

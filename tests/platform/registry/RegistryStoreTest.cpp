@@ -20,7 +20,8 @@ const std::string kKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstal
 TEST(RegistryStore, ValuesRoundTripAndRootsAreApart) {
     TempFolder tmp;
     CRegistryStore store(tmp / "store");
-    EXPECT_EQ(store.SetString(kMachine, kKey, "DisplayName", "x").error().code, ErrorCode::kNotFound);
+    EXPECT_EQ(store.SetString(kMachine, kKey, "DisplayName", "x").error().code,
+              ErrorCode::kNotFound);
     ASSERT_TRUE(store.CreateKey(kMachine, kKey).ok());
     ASSERT_TRUE(store.CreateKey(kMachine, kKey).ok());
     const std::string kOdd = std::string("line\nfeed\ttab\\back\0nul=eq", 25);
@@ -34,7 +35,8 @@ TEST(RegistryStore, ValuesRoundTripAndRootsAreApart) {
     EXPECT_EQ(again.QueryString(kMachine, kKey, "odd\tname=\n").value(), kOdd);
     EXPECT_EQ(again.QueryString(kMachine, kKey, "").value(), "default");
     EXPECT_EQ(again.QueryDword(kMachine, kKey, "Count").value(), 4294967295u);
-    EXPECT_EQ(again.QueryDword(kMachine, kKey, "DisplayName").error().code, ErrorCode::kInvalidArgument);
+    EXPECT_EQ(again.QueryDword(kMachine, kKey, "DisplayName").error().code,
+              ErrorCode::kInvalidArgument);
     EXPECT_EQ(again.QueryString(kMachine, kKey, "Count").error().code, ErrorCode::kInvalidArgument);
     EXPECT_EQ(again.QueryString(kMachine, kKey, "Missing").error().code, ErrorCode::kNotFound);
     EXPECT_EQ(again.QueryString(kUser, kKey, "DisplayName").error().code, ErrorCode::kNotFound);
@@ -70,10 +72,17 @@ TEST(RegistryStore, KeyNamesCannotLeaveTheStore) {
         const char* name;
         bool ok;
     } kCases[] = {
-        {"SOFTWARE\\Tessaray", true},     {"a b\\.hidden\\values", true}, {"", false},
-        {"\\SOFTWARE", false},            {"SOFTWARE\\", false},          {"a\\\\b", false},
-        {"a\\..\\..\\etc", false},        {"a\\.\\b", false},             {"a/b", false},
-        {"new\nline", false},             {"..", false},
+        {"SOFTWARE\\Tessaray", true},
+        {"a b\\.hidden\\values", true},
+        {"", false},
+        {"\\SOFTWARE", false},
+        {"SOFTWARE\\", false},
+        {"a\\\\b", false},
+        {"a\\..\\..\\etc", false},
+        {"a\\.\\b", false},
+        {"a/b", false},
+        {"new\nline", false},
+        {"..", false},
     };
     TempFolder tmp;
     CRegistryStore store(tmp / "store");
@@ -96,7 +105,8 @@ TEST(RegistryStore, ALinkedKeyFolderIsNotWrittenThrough) {
     CRegistryStore store(tmp / "store");
     ASSERT_TRUE(store.CreateKey(kUser, "SOFTWARE").ok());
     fs::create_directories(tmp / "elsewhere");
-    fs::create_directory_symlink(tmp / "elsewhere", tmp / "store/HKEY_CURRENT_USER/SOFTWARE.key/Linked.key");
+    fs::create_directory_symlink(tmp / "elsewhere",
+                                 tmp / "store/HKEY_CURRENT_USER/SOFTWARE.key/Linked.key");
     EXPECT_FALSE(store.CreateKey(kUser, "SOFTWARE\\Linked").ok());
     EXPECT_FALSE(store.SetString(kUser, "SOFTWARE\\Linked", "x", "y").ok());
     EXPECT_TRUE(fs::is_empty(tmp / "elsewhere"));

@@ -27,7 +27,8 @@ TEST(RegistryValues, DamagedFilesAreRefused) {
         EXPECT_EQ(values.ok(), c.ok);
         if (!c.ok) {
             EXPECT_EQ(values.error().code, ErrorCode::kDataLoss);
-            EXPECT_EQ(values.error().message.rfind("values: line 1: ", 0), 0u) << values.error().message;
+            EXPECT_EQ(values.error().message.rfind("values: line 1: ", 0), 0u)
+                << values.error().message;
         }
     }
 }

@@ -5,11 +5,18 @@
 
 TEST(CommandLine, QuotedArgumentsSplitBackUnchanged) {
     const std::vector<std::string> kArguments = {
-        "/home/user/.local/share/Tessaray/Albavista/uninst", "/with blanks/and\ttab", "quote\"in", "back\\slash",
-        "$HOME and `cmd`", "", "%u", "ümlaut"};
+        "/home/user/.local/share/Tessaray/Albavista/uninst",
+        "/with blanks/and\ttab",
+        "quote\"in",
+        "back\\slash",
+        "$HOME and `cmd`",
+        "",
+        "%u",
+        "ümlaut"};
     for (const std::string& argument : kArguments) {
         SCOPED_TRACE(argument);
-        const Result<std::vector<std::string>> split = SplitCommandLine(QuoteArgument(argument) + " -c");
+        const Result<std::vector<std::string>> split =
+            SplitCommandLine(QuoteArgument(argument) + " -c");
         ASSERT_TRUE(split.ok()) << split.error().message;
         EXPECT_EQ(split.value(), (std::vector<std::string>{argument, "-c"}));
     }

@@ -33,8 +33,9 @@ std::string ExecValue(const std::string& text) {
 
 TEST(DesktopShortcut, SavedEntryValidatesAndStartsItsTarget) {
     TempFolder tmp;
-    const std::string kTargets[] = {"/home/user/.local/share/Tessaray/Albavista/albavis",
-                                    "/odd path/with \"quote\"/$dollar/`tick`/back\\slash/50%/albavis"};
+    const std::string kTargets[] = {
+        "/home/user/.local/share/Tessaray/Albavista/albavis",
+        "/odd path/with \"quote\"/$dollar/`tick`/back\\slash/50%/albavis"};
     for (const std::string& target : kTargets) {
         SCOPED_TRACE(target);
         CDesktopShortcut shortcut;
@@ -48,7 +49,8 @@ TEST(DesktopShortcut, SavedEntryValidatesAndStartsItsTarget) {
         const Result<std::vector<std::string>> exec = SplitCommandLine(ExecValue(text));
         ASSERT_TRUE(exec.ok()) << exec.error().message;
         EXPECT_EQ(exec.value(), std::vector<std::string>{target});
-        const std::string command = "desktop-file-validate '" + link + "' > '" + (tmp / "validate.txt") + "' 2>&1";
+        const std::string command =
+            "desktop-file-validate '" + link + "' > '" + (tmp / "validate.txt") + "' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << ReadWholeFile(tmp / "validate.txt");
         EXPECT_EQ(ReadWholeFile(tmp / "validate.txt"), "");
     }

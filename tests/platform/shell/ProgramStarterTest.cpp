@@ -18,8 +18,10 @@ int WaitFor(pid_t pid) {
 TEST(ProgramStarter, PassesArgumentsVerbatimInTheWorkingFolder) {
     TempFolder tmp;
     // The arguments hold what a shell would expand; no shell sees them.
-    const Result<pid_t> started = StartProgram(
-        {"/bin/sh", "-c", "pwd > out.txt; printf '%s|' \"$@\" >> out.txt", "sh", "$HOME", "a b", "*"}, tmp.Path());
+    const Result<pid_t> started =
+        StartProgram({"/bin/sh", "-c", "pwd > out.txt; printf '%s|' \"$@\" >> out.txt", "sh",
+                      "$HOME", "a b", "*"},
+                     tmp.Path());
     ASSERT_TRUE(started.ok()) << started.error().message;
     EXPECT_EQ(WaitFor(started.value()), 0);
     EXPECT_EQ(ReadWholeFile(tmp / "out.txt"), tmp.Path() + "\n$HOME|a b|*|");

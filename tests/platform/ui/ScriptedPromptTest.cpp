@@ -12,7 +12,8 @@ TEST(ScriptedPrompt, AnswersQuestionsInOrderAndRecordsEveryText) {
     EXPECT_EQ(prompt.Show("second?", PromptStyle::kYesNoQuestion), PromptAnswer::kYes);
     EXPECT_EQ(prompt.Show("third?", PromptStyle::kYesNoQuestion), PromptAnswer::kNo);
     EXPECT_EQ(prompt.Show("done", PromptStyle::kOk), PromptAnswer::kOk);
-    EXPECT_EQ(prompt.Shown(), (std::vector<std::string>{"first?", "note", "second?", "third?", "done"}));
+    EXPECT_EQ(prompt.Shown(),
+              (std::vector<std::string>{"first?", "note", "second?", "third?", "done"}));
     EXPECT_EQ(ReadWholeFile(tmp / "log.txt"), "first?\nnote\nsecond?\nthird?\ndone\n");
 }
 

@@ -1,4 +1,5 @@
-// Points HOME, XDG_DATA_HOME, XDG_CONFIG_HOME and TMPDIR into a fresh temporary folder for one test.
+// Points HOME, XDG_DATA_HOME, XDG_CONFIG_HOME and TMPDIR into a fresh temporary folder for one
+// test.
 #pragma once
 
 #include <stdlib.h>
