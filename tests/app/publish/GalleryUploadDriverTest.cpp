@@ -1,5 +1,4 @@
 // The headless driver gallery-upload: the application's upload code behind a command line.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include "ProcessRun.h"

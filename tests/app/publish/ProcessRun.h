@@ -1,6 +1,7 @@
 // Runs a program on an argument vector (no shell) and collects its exit code and output.
 #pragma once
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
