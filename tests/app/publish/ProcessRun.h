@@ -16,14 +16,20 @@ struct ProcessOutcome {
     std::string output;  ///< standard output
 };
 
-/// Starts `argv[0]` with `argv`, reads its standard output to the end and waits for it.
-inline ProcessOutcome RunProcess(const std::vector<std::string>& argv) {
+/// Starts `argv[0]` with `argv`, reads its standard output to the end and waits for it. A program
+/// that leaves a daemon behind (which would keep the pipe open) gets `captureOutput` false: its
+/// output goes to /dev/null.
+inline ProcessOutcome RunProcess(const std::vector<std::string>& argv, bool captureOutput = true) {
     ProcessOutcome outcome;
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return outcome;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    if (captureOutput) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
