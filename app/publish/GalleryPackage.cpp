@@ -10,7 +10,8 @@ Result<std::string> GalleryPackagePath(std::string galleryDir) {
     AddTrailingBackslash(galleryDir);
     galleryDir.pop_back();
     if (galleryDir.empty() || galleryDir.back() == '/') {
-        return MakeError(ErrorCode::kInvalidArgument, "\"" + galleryDir + "/\" cannot be packed: it names no folder");
+        return MakeError(ErrorCode::kInvalidArgument,
+                         "\"" + galleryDir + "/\" cannot be packed: it names no folder");
     }
     return galleryDir + ".pkg";
 }
@@ -26,6 +27,8 @@ Result<int64_t> WriteGalleryPackage(const std::string& galleryDir, const std::st
         return packed.error();
     }
     const int64_t size = GetFileSize64(packagePath);
-    if (size < 0) return MakeError(ErrorCode::kIoError, packagePath + ": the package cannot be read after packing");
+    if (size < 0)
+        return MakeError(ErrorCode::kIoError,
+                         packagePath + ": the package cannot be read after packing");
     return size;
 }

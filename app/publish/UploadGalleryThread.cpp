@@ -12,11 +12,14 @@
 
 namespace {
 
-std::string TextOf(const std::string& key) { return g_pProductClient ? g_pProductClient->GetText(key) : key; }
+std::string TextOf(const std::string& key) {
+    return g_pProductClient ? g_pProductClient->GetText(key) : key;
+}
 
 class CUploadRun {
 public:
-    CUploadRun(const UploadRunSettings& settings, IUploadObserver& observer, const std::atomic<bool>& stop)
+    CUploadRun(const UploadRunSettings& settings, IUploadObserver& observer,
+               const std::atomic<bool>& stop)
         : m_settings(settings), m_observer(observer), m_stop(stop) {}
 
     UploadResult Run();
@@ -25,10 +28,14 @@ private:
     UploadResult Done();
     UploadResult Failed(int code, std::string message);
     bool Stopped() const { return m_stop.load(); }
-    UploadIdentity Identity() { return {m_options.m_strEmail, m_options.m_strPassword, m_observer.GetAlbumName()}; }
+    UploadIdentity Identity() {
+        return {m_options.m_strEmail, m_options.m_strPassword, m_observer.GetAlbumName()};
+    }
     /// Sets up a client for the options' URL with `lines`; false when it cannot be opened.
     bool Prepare(CHttpClient& client, const std::vector<std::string>& lines);
-    static std::string ReplyText(const char* body) { return body ? std::string(body, std::strlen(body)) : ""; }
+    static std::string ReplyText(const char* body) {
+        return body ? std::string(body, std::strlen(body)) : "";
+    }
 
     const UploadRunSettings& m_settings;
     IUploadObserver& m_observer;
@@ -83,7 +90,8 @@ UploadResult CUploadRun::Run() {
     m_observer.SetStatusText(TextOf("UploadingImages"));
 
     const char* initBody = nullptr;
-    if (Prepare(m_init, InitHeaderLines(Identity(), size.value()))) initBody = m_init.Request(m_options.m_strUrl);
+    if (Prepare(m_init, InitHeaderLines(Identity(), size.value())))
+        initBody = m_init.Request(m_options.m_strUrl);
     const std::string initText = ReplyText(initBody);
     const std::string initError = m_init.LastError();
     m_init.FreeBody();
@@ -91,7 +99,8 @@ UploadResult CUploadRun::Run() {
     if (initBody && init.kind == InitReply::Kind::kDone) return Done();
     if (Stopped()) return Failed(kUploadStopped, "stopped");
     if (!initBody) return Failed(0, "INIT: " + initError);
-    if (init.kind == InitReply::Kind::kFailed) return Failed(init.code, "INIT answered \"" + initText + "\"");
+    if (init.kind == InitReply::Kind::kFailed)
+        return Failed(init.code, "INIT answered \"" + initText + "\"");
     if (init.offset < 0 || init.offset > size.value()) {
         return Failed(0, "INIT answered \"" + initText + "\", an offset outside the package of " +
                              std::to_string(size.value()) + " bytes");

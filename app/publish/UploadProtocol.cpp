@@ -10,9 +10,13 @@
 
 namespace {
 
-std::string Hex(const std::string& bytes) { return HexEncode(bytes.data(), static_cast<int64_t>(bytes.size())); }
+std::string Hex(const std::string& bytes) {
+    return HexEncode(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 }  // namespace
 
@@ -37,8 +41,8 @@ std::vector<std::string> PutHeaderLines(const UploadIdentity& identity) {
     return lines;
 }
 
-std::vector<std::string> EndHeaderLines(const UploadIdentity& identity, const std::string& alias, int32_t bPrivate,
-                                        int64_t packageSize) {
+std::vector<std::string> EndHeaderLines(const UploadIdentity& identity, const std::string& alias,
+                                        int32_t bPrivate, int64_t packageSize) {
     std::vector<std::string> lines = IdentityHeaderLines(identity);
     if (!alias.empty()) lines.push_back("X-GalleryAlias: " + alias + "\r\n");
     lines.push_back("X-Private: " + std::to_string(bPrivate) + "\r\n");
@@ -50,10 +54,12 @@ std::vector<std::string> EndHeaderLines(const UploadIdentity& identity, const st
 Status CheckAlias(const std::string& alias) {
     for (unsigned char c : alias) {
         if (c < 0x20 || c == 0x7F) {
-            return MakeError(ErrorCode::kInvalidArgument, "the alias \"" + alias + "\" holds a control character");
+            return MakeError(ErrorCode::kInvalidArgument,
+                             "the alias \"" + alias + "\" holds a control character");
         }
         if (c == '/' || c == '\\') {
-            return MakeError(ErrorCode::kInvalidArgument, "the alias \"" + alias + "\" holds a path separator");
+            return MakeError(ErrorCode::kInvalidArgument,
+                             "the alias \"" + alias + "\" holds a path separator");
         }
     }
     return OkStatus();

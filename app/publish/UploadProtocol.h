@@ -1,4 +1,5 @@
-// The upload protocol on the wire: the header lines of INIT, PUT and END and the reading of replies.
+// The upload protocol on the wire: the header lines of INIT, PUT and END and the reading of
+// replies.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +28,8 @@ std::vector<std::string> InitHeaderLines(const UploadIdentity& identity, int64_t
 std::vector<std::string> PutHeaderLines(const UploadIdentity& identity);
 /// The lines of END: identity, "X-GalleryAlias" (only for a non-empty alias), "X-Private",
 /// "X-FileSize", "X-Command: END".
-std::vector<std::string> EndHeaderLines(const UploadIdentity& identity, const std::string& alias, int32_t bPrivate,
-                                        int64_t packageSize);
+std::vector<std::string> EndHeaderLines(const UploadIdentity& identity, const std::string& alias,
+                                        int32_t bPrivate, int64_t packageSize);
 
 /// Refuses an alias that the server could not use as a link name: control characters and
 /// path separators. The empty alias (none) is fine.

@@ -18,13 +18,16 @@ namespace {
 
 std::atomic<bool> g_bStopRequested{false};
 
-void RequestStop(int) { g_bStopRequested = true; }
+void RequestStop(int) {
+    g_bStopRequested = true;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4 || argc > 5) {
-        std::fprintf(stderr, "usage: gallery-upload PROGRAM_FOLDER GALLERY_FOLDER ALBUM_NAME [ALIAS]\n");
+        std::fprintf(stderr,
+                     "usage: gallery-upload PROGRAM_FOLDER GALLERY_FOLDER ALBUM_NAME [ALIAS]\n");
         return 2;
     }
     std::string programFolder = argv[1];
@@ -55,7 +58,8 @@ int main(int argc, char** argv) {
     g_pProductClient = nullptr;
 
     std::fprintf(stderr, "package: %lld bytes; resume offset: %lld; body bytes sent: %lld\n",
-                 static_cast<long long>(result.packageSize), static_cast<long long>(result.resumeOffset),
+                 static_cast<long long>(result.packageSize),
+                 static_cast<long long>(result.resumeOffset),
                  static_cast<long long>(result.bytesSent));
     if (result.done) {
         std::printf("done\n");

@@ -31,7 +31,9 @@ using Clock = std::chrono::steady_clock;
 int Spawn(const std::vector<std::string>& argv, const char* output = nullptr) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (output) posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (output)
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output,
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
@@ -63,7 +65,9 @@ void MakeGallery(const std::string& root, int64_t totalBytes) {
     for (int item = 0; written < totalBytes; ++item) {
         const std::string name = (item < 10 ? "0" : "") + std::to_string(item);
         const std::vector<std::pair<std::string, int64_t>> files = {
-            {"p/" + name + ".jpg", 20000}, {"w/" + name + ".jpg", 150000}, {"f/" + name + ".jpg", 600000},
+            {"p/" + name + ".jpg", 20000},
+            {"w/" + name + ".jpg", 150000},
+            {"f/" + name + ".jpg", 600000},
             {"w/" + name + ".flv", item % 10 == 0 ? 6000000 : 0}};
         for (const auto& [file, size] : files) {
             if (size == 0) continue;
@@ -74,7 +78,9 @@ void MakeGallery(const std::string& root, int64_t totalBytes) {
     }
 }
 
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Seconds(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 long MaxRssKilobytes() {
     rusage usage{};
@@ -84,8 +90,8 @@ long MaxRssKilobytes() {
 
 void PrintRatio(const char* what, double ours, double peer, const char* peerName, int64_t bytes) {
     const double megabytes = static_cast<double>(bytes) / 1e6;
-    std::printf("%-8s ours %8.1f MB/s   %-9s %8.1f MB/s   ratio %.2f (goal >= 0.90)\n", what, megabytes / ours,
-                peerName, megabytes / peer, peer / ours);
+    std::printf("%-8s ours %8.1f MB/s   %-9s %8.1f MB/s   ratio %.2f (goal >= 0.90)\n", what,
+                megabytes / ours, peerName, megabytes / peer, peer / ours);
 }
 
 }  // namespace
@@ -123,7 +129,8 @@ int main(int argc, char** argv) {
     const std::string site = work + "site/";
     for (const char* folder : {"", "htdocs", "cgi-bin"}) ::mkdir((site + folder).c_str(), 0755);
     if (Spawn({"cp", UPLOAD_SINK, site + "cgi-bin/sink.cgi"}) != 0) return 1;
-    const std::string starter = std::string(ALBAVISTA_SOURCE_DIR) + "/tests/support/web/lighttpd-site.sh";
+    const std::string starter =
+        std::string(ALBAVISTA_SOURCE_DIR) + "/tests/support/web/lighttpd-site.sh";
     if (Spawn({starter, "start", site, work + "state"}, (work + "port.txt").c_str()) != 0) return 1;
     const std::string url = "http://127.0.0.1:" + ReadLine(work + "port.txt") + "/cgi-bin/sink.cgi";
 
@@ -145,13 +152,15 @@ int main(int argc, char** argv) {
         allSent = allSent && GetFileSize64(site + "received.dat") == packageSize;
         ::unlink((site + "received.dat").c_str());
         start = Clock::now();
-        Spawn({"curl", "-sS", "-o", "/dev/null", "-H", "X-Command: PUT", "-T", work + "ToWeb.pkg", url});
+        Spawn({"curl", "-sS", "-o", "/dev/null", "-H", "X-Command: PUT", "-T", work + "ToWeb.pkg",
+               url});
         curlBest = std::min(curlBest, Seconds(start));
     }
     const long rssAfterPut = MaxRssKilobytes();
     Spawn({starter, "stop", work + "state"});
 
-    std::printf("package of %lld bytes, best of %d rounds\n", static_cast<long long>(packageSize), kRounds);
+    std::printf("package of %lld bytes, best of %d rounds\n", static_cast<long long>(packageSize),
+                kRounds);
     PrintRatio("packing", packBest, tarBest, "tar -cf", packageSize);
     PrintRatio("upload", putBest, curlBest, "curl -T", packageSize);
     std::printf("memory   peak RSS grew by %ld kB while packing, %ld kB while uploading\n",

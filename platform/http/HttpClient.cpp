@@ -38,7 +38,8 @@ Result<CurlList> MakeCurlList(const std::vector<std::string>& entries) {
 }
 
 std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return text;
 }
 
@@ -97,7 +98,8 @@ size_t OnPutData(char* buffer, size_t size, size_t count, void* context) {
     }
     const int64_t left = body.total - body.sent;
     if (left <= 0) return 0;
-    const size_t wanted = static_cast<size_t>(std::min<int64_t>(left, std::min(body.chunkSize, size * count)));
+    const size_t wanted =
+        static_cast<size_t>(std::min<int64_t>(left, std::min(body.chunkSize, size * count)));
     ssize_t got;
     do {
         got = ::pread(body.fd, buffer, wanted, body.position);
@@ -108,7 +110,8 @@ size_t OnPutData(char* buffer, size_t size, size_t count, void* context) {
     }
     body.position += got;
     body.sent += got;
-    if (body.notify && body.reportProgress) body.notify->OnHttpProgress(static_cast<int>(body.sent * 100 / body.total));
+    if (body.notify && body.reportProgress)
+        body.notify->OnHttpProgress(static_cast<int>(body.sent * 100 / body.total));
     return static_cast<size_t>(got);
 }
 
@@ -145,7 +148,8 @@ bool CHttpClient::Open() {
     m_strLastError.clear();
     Result<HttpUrl> url = HttpUrl::Parse(m_strRequestUrl);
     if (!url.ok()) return Fail(url.error().message);
-    if (url.value().SchemeName() == "nonsupported") return Fail("\"" + m_strRequestUrl + "\" is not an http or https URL");
+    if (url.value().SchemeName() == "nonsupported")
+        return Fail("\"" + m_strRequestUrl + "\" is not an http or https URL");
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     if (!m_hSession) {
@@ -165,8 +169,8 @@ bool CHttpClient::AddHeader(const std::string& line) {
 namespace {
 
 /// Sets what every request of the client shares.
-void SetCommonOptions(CURL* curl, const std::string& url, const std::string& userAgent, curl_slist* headers,
-                      Reply& reply, char* error) {
+void SetCommonOptions(CURL* curl, const std::string& url, const std::string& userAgent,
+                      curl_slist* headers, Reply& reply, char* error) {
     curl_easy_reset(curl);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -215,8 +219,9 @@ bool CHttpClient::OpenRequest(const std::string& url, const std::string& verb) {
             if (attempt > 0 && StopRequested()) break;
             session.reply = Reply{};
             session.error[0] = '\0';
-            SetCommonOptions(session.curl, target, m_strUserAgent, carryLines ? lines.value().get() : nullptr,
-                             session.reply, session.error);
+            SetCommonOptions(session.curl, target, m_strUserAgent,
+                             carryLines ? lines.value().get() : nullptr, session.reply,
+                             session.error);
             if (verb == "GET") {
                 curl_easy_setopt(session.curl, CURLOPT_HTTPGET, 1L);
             } else {
@@ -228,7 +233,8 @@ bool CHttpClient::OpenRequest(const std::string& url, const std::string& verb) {
             if (code == CURLE_OK || session.reply.gotStatusLine) break;
         }
         if (session.reply.bodyTooLong) {
-            return Fail(target + ": the reply is longer than " + std::to_string(kMaxBodyLength) + " bytes");
+            return Fail(target + ": the reply is longer than " + std::to_string(kMaxBodyLength) +
+                        " bytes");
         }
         if (code != CURLE_OK) return Fail(Described(code, session.error, target));
 
@@ -238,16 +244,19 @@ bool CHttpClient::OpenRequest(const std::string& url, const std::string& verb) {
             m_nBodyLength = static_cast<int32_t>(m_pBody.size() - 1);
             return true;
         }
-        if (redirects == kMaxRedirects) return Fail(target + ": more than " + std::to_string(kMaxRedirects) + " redirects");
+        if (redirects == kMaxRedirects)
+            return Fail(target + ": more than " + std::to_string(kMaxRedirects) + " redirects");
         CHeaderBlock block;
         block.SetText(session.reply.headers);
         const std::string location = block.GetValue("Location");
         Result<HttpUrl> next = HttpUrl::Parse(location);
-        if (!next.ok()) return Fail(target + ": redirect to \"" + location + "\" which is not an absolute URL");
+        if (!next.ok())
+            return Fail(target + ": redirect to \"" + location + "\" which is not an absolute URL");
         // The extra lines may carry credentials: they go only to the same host and never from a
         // secure request to a plain one.
         const bool nextSecure = next.value().port == "443" || next.value().scheme == "https";
-        if (Lower(next.value().host) != Lower(parts.value().host) || (secure && !nextSecure)) carryLines = false;
+        if (Lower(next.value().host) != Lower(parts.value().host) || (secure && !nextSecure))
+            carryLines = false;
         m_strRequestUrl = location;
     }
 }
@@ -271,7 +280,8 @@ bool CHttpClient::PutFile(const std::string& url, const std::string& path) {
     if (!m_hSession) return Fail("the HTTP session is not open");
     Result<HttpUrl> parts = HttpUrl::Parse(url);
     if (!parts.ok()) return Fail(parts.error().message);
-    const std::string target = parts.value().WithScheme(parts.value().scheme == "http" ? "http" : "https");
+    const std::string target =
+        parts.value().WithScheme(parts.value().scheme == "http" ? "http" : "https");
     Result<std::vector<std::string>> entries = ToHttpLayerHeaders(m_listHeaders);
     if (!entries.ok()) return Fail(entries.error().message);
     // libcurl would otherwise ask for "100 Continue" before a large body.
@@ -307,7 +317,8 @@ bool CHttpClient::PutFile(const std::string& url, const std::string& path) {
     body.stop = m_pbStop;
     body.notify = m_hNotifyWnd;
 
-    SetCommonOptions(session.curl, target, m_strUserAgent, lines.value().get(), session.reply, session.error);
+    SetCommonOptions(session.curl, target, m_strUserAgent, lines.value().get(), session.reply,
+                     session.error);
     curl_easy_setopt(session.curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(session.curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.total));
     curl_easy_setopt(session.curl, CURLOPT_READFUNCTION, OnPutData);
@@ -317,8 +328,10 @@ bool CHttpClient::PutFile(const std::string& url, const std::string& path) {
     QueryStatusCode();
     if (m_hNotifyWnd) m_hNotifyWnd->OnHttpDone();
 
-    if (body.stopped) return Fail(target + ": stopped after " + std::to_string(body.sent) + " bytes");
-    if (body.readFailed) return Fail(path + ": read failed after " + std::to_string(body.sent) + " bytes");
+    if (body.stopped)
+        return Fail(target + ": stopped after " + std::to_string(body.sent) + " bytes");
+    if (body.readFailed)
+        return Fail(path + ": read failed after " + std::to_string(body.sent) + " bytes");
     if (code != CURLE_OK) return Fail(Described(code, session.error, target));
     if (body.sent != body.total) return Fail(target + ": the body was not sent whole");
     return true;
@@ -326,7 +339,9 @@ bool CHttpClient::PutFile(const std::string& url, const std::string& path) {
 
 int32_t CHttpClient::QueryStatusCode() {
     long code = 0;
-    if (!m_hSession || curl_easy_getinfo(m_hSession->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) code = 0;
+    if (!m_hSession ||
+        curl_easy_getinfo(m_hSession->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK)
+        code = 0;
     m_nStatusCode = static_cast<int32_t>(code);
     return m_nStatusCode;
 }
@@ -338,7 +353,9 @@ std::string CHttpClient::QueryHeader(HttpQuery what) const {
             return m_hSession->reply.headers;
         case HttpQuery::kStatusCode: {
             long code = 0;
-            if (curl_easy_getinfo(m_hSession->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK || code == 0) return {};
+            if (curl_easy_getinfo(m_hSession->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK ||
+                code == 0)
+                return {};
             return std::to_string(code);
         }
     }
@@ -349,11 +366,16 @@ std::string CHttpClient::GetUrlPart(int part) const {
     Result<HttpUrl> url = HttpUrl::Parse(m_strRequestUrl);
     if (!url.ok()) return {};
     switch (part) {
-        case 0: return url.value().SchemeName();
-        case 1: return url.value().host;
-        case 2: return url.value().object;
-        case 3: return url.value().port;
-        default: return {};
+        case 0:
+            return url.value().SchemeName();
+        case 1:
+            return url.value().host;
+        case 2:
+            return url.value().object;
+        case 3:
+            return url.value().port;
+        default:
+            return {};
     }
 }
 

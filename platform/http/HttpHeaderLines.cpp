@@ -8,7 +8,8 @@ namespace {
 
 std::string LowerName(const std::string& line) {
     std::string name = line.substr(0, line.find(':'));
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     return name;
 }
 
@@ -18,18 +19,22 @@ bool HasEmptyValue(const std::string& line) {
 }
 
 Result<std::string> CheckedLine(std::string line) {
-    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) line.resize(line.size() - 2);
+    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0)
+        line.resize(line.size() - 2);
     if (line.find_first_of("\r\n") != std::string::npos) {
-        return MakeError(ErrorCode::kInvalidArgument, "header line \"" + line + "\" holds a line break");
+        return MakeError(ErrorCode::kInvalidArgument,
+                         "header line \"" + line + "\" holds a line break");
     }
     const size_t colon = line.find(':');
     if (colon == std::string::npos || colon == 0) {
-        return MakeError(ErrorCode::kInvalidArgument, "header line \"" + line + "\" has no name and colon");
+        return MakeError(ErrorCode::kInvalidArgument,
+                         "header line \"" + line + "\" has no name and colon");
     }
     for (size_t i = 0; i < colon; ++i) {
         const unsigned char c = static_cast<unsigned char>(line[i]);
         if (c <= ' ' || c == 0x7F) {
-            return MakeError(ErrorCode::kInvalidArgument, "header line \"" + line + "\" has an invalid name");
+            return MakeError(ErrorCode::kInvalidArgument,
+                             "header line \"" + line + "\" has an invalid name");
         }
     }
     return line;
@@ -42,8 +47,9 @@ Result<std::vector<std::string>> ToHttpLayerHeaders(const std::vector<std::strin
     for (const std::string& raw : lines) {
         ASSIGN_OR_RETURN(std::string line, CheckedLine(raw));
         const std::string name = LowerName(line);
-        auto same = std::find_if(unique.begin(), unique.end(),
-                                 [&](const std::string& earlier) { return LowerName(earlier) == name; });
+        auto same = std::find_if(unique.begin(), unique.end(), [&](const std::string& earlier) {
+            return LowerName(earlier) == name;
+        });
         if (same != unique.end()) {
             *same = std::move(line);
         } else {

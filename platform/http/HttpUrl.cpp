@@ -27,7 +27,8 @@ bool GetPart(CURLU* url, CURLUPart part, unsigned flags, std::string& out) {
 Result<HttpUrl> HttpUrl::Parse(const std::string& url) {
     std::unique_ptr<CURLU, CurlUrlDeleter> handle(curl_url());
     if (!handle) return MakeError(ErrorCode::kInternal, "out of memory parsing a URL");
-    if (curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+    if (curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+        CURLUE_OK) {
         return MakeError(ErrorCode::kInvalidArgument, "\"" + url + "\" is not an absolute URL");
     }
     HttpUrl parts;
@@ -37,7 +38,8 @@ Result<HttpUrl> HttpUrl::Parse(const std::string& url) {
     }
     if (!GetPart(handle.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT, parts.port)) parts.port.clear();
     std::string query;
-    if (!GetPart(handle.get(), CURLUPART_PATH, 0, parts.object) || parts.object.empty()) parts.object = "/";
+    if (!GetPart(handle.get(), CURLUPART_PATH, 0, parts.object) || parts.object.empty())
+        parts.object = "/";
     if (GetPart(handle.get(), CURLUPART_QUERY, 0, query)) parts.object += "?" + query;
     return parts;
 }

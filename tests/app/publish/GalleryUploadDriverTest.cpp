@@ -26,8 +26,8 @@ TEST(GalleryUploadDriverTest, PrintsTheResultAndExitsZeroOnlyWhenDone) {
         });
         UploadFixture fixture;
         fixture.WriteOptions(server.Url());
-        const ProcessOutcome outcome =
-            RunProcess({GALLERY_UPLOAD, fixture.ProgramFolder(), fixture.GalleryDir(), "Trip", "trip"});
+        const ProcessOutcome outcome = RunProcess(
+            {GALLERY_UPLOAD, fixture.ProgramFolder(), fixture.GalleryDir(), "Trip", "trip"});
         EXPECT_EQ(outcome.exitCode, c.exitCode);
         EXPECT_EQ(outcome.output.substr(0, outcome.output.find('\n')), c.firstLine);
         const std::vector<RecordedRequest> requests = server.Requests();
@@ -43,5 +43,8 @@ TEST(GalleryUploadDriverTest, PrintsTheResultAndExitsZeroOnlyWhenDone) {
 TEST(GalleryUploadDriverTest, RefusesAWrongCommandLine) {
     UploadFixture fixture;
     EXPECT_EQ(RunProcess({GALLERY_UPLOAD, fixture.ProgramFolder()}).exitCode, 2);
-    EXPECT_EQ(RunProcess({GALLERY_UPLOAD, fixture.ProgramFolder(), fixture.Folder() / "missing", "Trip"}).exitCode, 2);
+    EXPECT_EQ(
+        RunProcess({GALLERY_UPLOAD, fixture.ProgramFolder(), fixture.Folder() / "missing", "Trip"})
+            .exitCode,
+        2);
 }

@@ -43,7 +43,8 @@ inline ProcessOutcome RunProcess(const std::vector<std::string>& argv, bool capt
     }
     char buffer[4096];
     ssize_t got;
-    while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) outcome.output.append(buffer, static_cast<size_t>(got));
+    while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0)
+        outcome.output.append(buffer, static_cast<size_t>(got));
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);

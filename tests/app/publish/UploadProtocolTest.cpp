@@ -10,17 +10,20 @@ using Lines = std::vector<std::string>;
 TEST(UploadProtocolTest, HeaderLinesAreBuiltByteForByte) {
     const UploadIdentity identity{"abc", "pw", "Trip"};
     EXPECT_EQ(InitHeaderLines(identity, 123456),
-              (Lines{"X-AuthEmail: 616263\r\n", "X-AuthPassword: P7077\r\n", "X-GalleryName: G5400720069007000\r\n",
-                     "X-FileSize: 123456\r\n", "X-Command: INIT\r\n"}));
+              (Lines{"X-AuthEmail: 616263\r\n", "X-AuthPassword: P7077\r\n",
+                     "X-GalleryName: G5400720069007000\r\n", "X-FileSize: 123456\r\n",
+                     "X-Command: INIT\r\n"}));
     EXPECT_EQ(PutHeaderLines(identity),
-              (Lines{"X-AuthEmail: 616263\r\n", "X-AuthPassword: P7077\r\n", "X-GalleryName: G5400720069007000\r\n",
-                     "X-Command: PUT\r\n"}));
+              (Lines{"X-AuthEmail: 616263\r\n", "X-AuthPassword: P7077\r\n",
+                     "X-GalleryName: G5400720069007000\r\n", "X-Command: PUT\r\n"}));
     EXPECT_EQ(EndHeaderLines(identity, "t", 1, 47),
-              (Lines{"X-AuthEmail: 616263\r\n", "X-AuthPassword: P7077\r\n", "X-GalleryName: G5400720069007000\r\n",
-                     "X-GalleryAlias: t\r\n", "X-Private: 1\r\n", "X-FileSize: 47\r\n", "X-Command: END\r\n"}));
+              (Lines{"X-AuthEmail: 616263\r\n", "X-AuthPassword: P7077\r\n",
+                     "X-GalleryName: G5400720069007000\r\n", "X-GalleryAlias: t\r\n",
+                     "X-Private: 1\r\n", "X-FileSize: 47\r\n", "X-Command: END\r\n"}));
     EXPECT_EQ(EndHeaderLines(identity, "", 0, 47),
-              (Lines{"X-AuthEmail: 616263\r\n", "X-AuthPassword: P7077\r\n", "X-GalleryName: G5400720069007000\r\n",
-                     "X-Private: 0\r\n", "X-FileSize: 47\r\n", "X-Command: END\r\n"}));
+              (Lines{"X-AuthEmail: 616263\r\n", "X-AuthPassword: P7077\r\n",
+                     "X-GalleryName: G5400720069007000\r\n", "X-Private: 0\r\n",
+                     "X-FileSize: 47\r\n", "X-Command: END\r\n"}));
 }
 
 TEST(UploadProtocolTest, EmptyAndNonAsciiTexts) {
@@ -28,7 +31,8 @@ TEST(UploadProtocolTest, EmptyAndNonAsciiTexts) {
               (Lines{"X-AuthEmail: \r\n", "X-AuthPassword: P\r\n", "X-GalleryName: G\r\n"}));
     // The e-mail's UTF-8 bytes; the album name as UTF-16LE code units, a surrogate pair as two.
     EXPECT_EQ(IdentityHeaderLines({"\xC3\xA9", "\xC3\xBF", "\xC3\xA9\xF0\x9F\x98\x80"}),
-              (Lines{"X-AuthEmail: C3A9\r\n", "X-AuthPassword: PC3BF\r\n", "X-GalleryName: GE9003DD800DE\r\n"}));
+              (Lines{"X-AuthEmail: C3A9\r\n", "X-AuthPassword: PC3BF\r\n",
+                     "X-GalleryName: GE9003DD800DE\r\n"}));
 }
 
 TEST(UploadProtocolTest, InitRepliesAreReadCaseSensitively) {
@@ -73,7 +77,8 @@ TEST(UploadProtocolTest, AliasesThatCannotNameALinkAreRefused) {
         SCOPED_TRACE(fine);
         EXPECT_TRUE(CheckAlias(fine).ok());
     }
-    for (const char* refused : {"a/b", "/etc", "a\\b", "a\r\nX-Command: PUT", "tab\there", "\x7F"}) {
+    for (const char* refused :
+         {"a/b", "/etc", "a\\b", "a\r\nX-Command: PUT", "tab\there", "\x7F"}) {
         SCOPED_TRACE(refused);
         EXPECT_FALSE(CheckAlias(refused).ok());
     }

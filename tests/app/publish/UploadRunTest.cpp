@@ -23,7 +23,8 @@ struct UploadServer {
 
     std::vector<std::string> Commands() const {
         std::vector<std::string> commands;
-        for (const RecordedRequest& request : server.Requests()) commands.push_back(request.Header("X-Command"));
+        for (const RecordedRequest& request : server.Requests())
+            commands.push_back(request.Header("X-Command"));
         return commands;
     }
 
@@ -109,16 +110,20 @@ TEST(UploadRunTest, TheRequestsCarryTheHeaderLinesInOrder) {
     ASSERT_TRUE(fixture.Run(observer).done);
     const std::vector<RecordedRequest> requests = server.server.Requests();
     ASSERT_EQ(requests.size(), 3u);
-    const std::string identity = "X-AuthEmail: 616263\r\nX-AuthPassword: P7077\r\nX-GalleryName: G5400720069007000\r\n";
+    const std::string identity =
+        "X-AuthEmail: 616263\r\nX-AuthPassword: P7077\r\nX-GalleryName: G5400720069007000\r\n";
     const std::string size = std::to_string(fixture.Package().size());
     EXPECT_EQ(requests[0].method, "GET");
-    EXPECT_NE(requests[0].head.find("\r\n" + identity + "X-FileSize: " + size + "\r\nX-Command: INIT\r\n"),
+    EXPECT_NE(requests[0].head.find("\r\n" + identity + "X-FileSize: " + size +
+                                    "\r\nX-Command: INIT\r\n"),
               std::string::npos)
         << requests[0].head;
     EXPECT_EQ(requests[1].method, "PUT");
-    EXPECT_NE(requests[1].head.find("\r\n" + identity + "X-Command: PUT\r\n"), std::string::npos) << requests[1].head;
+    EXPECT_NE(requests[1].head.find("\r\n" + identity + "X-Command: PUT\r\n"), std::string::npos)
+        << requests[1].head;
     EXPECT_EQ(requests[2].method, "GET");
-    EXPECT_NE(requests[2].head.find("\r\n" + identity + "X-GalleryAlias: t\r\nX-Private: 1\r\nX-FileSize: " + size +
+    EXPECT_NE(requests[2].head.find("\r\n" + identity +
+                                    "X-GalleryAlias: t\r\nX-Private: 1\r\nX-FileSize: " + size +
                                     "\r\nX-Command: END\r\n"),
               std::string::npos)
         << requests[2].head;
@@ -136,7 +141,9 @@ TEST(UploadRunTest, EmptyTextsStillSendTheirLines) {
     observer.albumName = "";
     ASSERT_TRUE(fixture.Run(observer).done);
     for (const RecordedRequest& request : server.server.Requests()) {
-        EXPECT_NE(request.head.find("\r\nX-AuthEmail: \r\nX-AuthPassword: P\r\nX-GalleryName: G\r\n"), std::string::npos)
+        EXPECT_NE(
+            request.head.find("\r\nX-AuthEmail: \r\nX-AuthPassword: P\r\nX-GalleryName: G\r\n"),
+            std::string::npos)
             << request.head;
         EXPECT_FALSE(request.HasHeader("X-GalleryAlias"));
     }
@@ -215,7 +222,8 @@ TEST(UploadRunTest, AnUnusableUrlOrServerFailsWithZero) {
         RecordingHttpServer closed;
         closedPort = closed.Port();
     }
-    for (const std::string& url : {std::string(""), std::string("no url"), "http://127.0.0.1:" + std::to_string(closedPort) + "/"}) {
+    for (const std::string& url : {std::string(""), std::string("no url"),
+                                   "http://127.0.0.1:" + std::to_string(closedPort) + "/"}) {
         SCOPED_TRACE(url);
         UploadFixture fixture;
         fixture.WriteOptions(url);
@@ -232,17 +240,52 @@ TEST(UploadRunTest, StopsAreReportedAsStops) {
         std::string init;
         std::string end;
         bool stopBeforeRun;
-        int stopAtPercent;    // stop when the PUT reaches this, or 0
-        bool stopDuringEnd;   // stop while END is being sent
+        int stopAtPercent;   // stop when the PUT reaches this, or 0
+        bool stopDuringEnd;  // stop while END is being sent
         Commands commands;
         int result;
     };
     const Case cases[] = {
-        {"stop during packing: one INIT still goes out", "OK0", "OK", true, 0, false, {"INIT"}, kUploadStopped},
-        {"stop during packing, INIT answered DONE: done wins", "DONE", "OK", true, 0, false, {"INIT"}, kDone},
-        {"stop during the PUT: no END", "OK0", "OK", false, 30, false, {"INIT", "PUT"}, kUploadStopped},
-        {"stop during END answered OK: done wins", "OK0", "OK", false, 0, true, {"INIT", "PUT", "END"}, kDone},
-        {"stop during END answered ERR03", "OK0", "ERR03", false, 0, true, {"INIT", "PUT", "END"}, kUploadStopped},
+        {"stop during packing: one INIT still goes out",
+         "OK0",
+         "OK",
+         true,
+         0,
+         false,
+         {"INIT"},
+         kUploadStopped},
+        {"stop during packing, INIT answered DONE: done wins",
+         "DONE",
+         "OK",
+         true,
+         0,
+         false,
+         {"INIT"},
+         kDone},
+        {"stop during the PUT: no END",
+         "OK0",
+         "OK",
+         false,
+         30,
+         false,
+         {"INIT", "PUT"},
+         kUploadStopped},
+        {"stop during END answered OK: done wins",
+         "OK0",
+         "OK",
+         false,
+         0,
+         true,
+         {"INIT", "PUT", "END"},
+         kDone},
+        {"stop during END answered ERR03",
+         "OK0",
+         "ERR03",
+         false,
+         0,
+         true,
+         {"INIT", "PUT", "END"},
+         kUploadStopped},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trace);
@@ -274,7 +317,9 @@ TEST(UploadRunTest, StatusLineAndHttpReports) {
     UploadServer server("OK0");
     fixture.WriteOptions(server.server.Url());
     CProductClient texts;
-    texts.ParseTextTable(u"ArchivingImages=Archiving gallery...\r\nUploadingImages=Uploading gallary to server...\r\n");
+    texts.ParseTextTable(
+        u"ArchivingImages=Archiving gallery...\r\nUploadingImages=Uploading gallary to "
+        u"server...\r\n");
     g_pProductClient = &texts;
     RecordingObserver observer;
     const UploadResult result = fixture.Run(observer);
@@ -282,8 +327,9 @@ TEST(UploadRunTest, StatusLineAndHttpReports) {
     ASSERT_TRUE(result.done);
     EXPECT_EQ(observer.statusTexts,
               (std::vector<std::string>{"Archiving gallery...", "Uploading gallary to server..."}));
-    EXPECT_EQ(observer.httpStatuses, (std::vector<std::string>{"Connecting", "Receiving", "Received", "Connecting",
-                                                                "Receiving", "Received"}));
+    EXPECT_EQ(observer.httpStatuses,
+              (std::vector<std::string>{"Connecting", "Receiving", "Received", "Connecting",
+                                        "Receiving", "Received"}));
     EXPECT_EQ(observer.progress.back(), 100);
     EXPECT_EQ(observer.httpDone, 1);
 }

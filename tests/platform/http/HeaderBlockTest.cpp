@@ -14,7 +14,8 @@ TEST(HeaderBlockTest, FindsValuesTheWayTheClientReadsThem) {
         {"HTTP/1.1 301 Moved\r\nLocation: http://a/b\r\n\r\n", "Location", "http://a/b"},
         {"HTTP/1.1 301 Moved\r\nServer: x\r\n\r\n", "Location", ""},
         // The search is a plain substring search: a Content-Location line that comes first wins.
-        {"HTTP/1.1 301 Moved\r\nContent-Location: http://c/\r\nLocation: http://l/\r\n\r\n", "Location", "http://c/"},
+        {"HTTP/1.1 301 Moved\r\nContent-Location: http://c/\r\nLocation: http://l/\r\n\r\n",
+         "Location", "http://c/"},
         {"HTTP/1.1 301 Moved\r\nlocation: http://l/\r\n\r\n", "Location", ""},
         {"Location: http://no-line-feed/", "Location", ""},
         {"Location\r\n", "Location", ""},

@@ -10,7 +10,8 @@
 namespace {
 
 /// Opens a client for `url` with the given extra lines and makes the GET.
-const char* Get(CHttpClient& client, const std::string& url, const std::vector<std::string>& lines = {}) {
+const char* Get(CHttpClient& client, const std::string& url,
+                const std::vector<std::string>& lines = {}) {
     client.m_strRequestUrl = url;
     for (const std::string& line : lines) client.AddHeader(line);
     if (!client.Open()) return nullptr;
@@ -44,9 +45,11 @@ TEST(HttpClientTest, GetReturnsTheWholeBodyOfAnyStatus) {
         {302, "moved, but not followed"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.status) + " with " + std::to_string(c.body.size()) + " bytes");
+        SCOPED_TRACE(std::to_string(c.status) + " with " + std::to_string(c.body.size()) +
+                     " bytes");
         RecordingHttpServer server([&](const RecordedRequest&) {
-            return CannedReply::Status(c.status, c.body, c.status == 302 ? "Location: http://127.0.0.1:1/\r\n" : "");
+            return CannedReply::Status(c.status, c.body,
+                                       c.status == 302 ? "Location: http://127.0.0.1:1/\r\n" : "");
         });
         CHttpClient client;
         const char* body = Get(client, server.Url());
@@ -66,15 +69,16 @@ TEST(HttpClientTest, SendsTheExtraLinesByteForByte) {
     RecordingHttpServer server;
     CHttpClient client;
     ASSERT_NE(Get(client, server.Url("/cgi-bin/u.cgi?x=1"),
-                  {"X-AuthEmail: \r\n", "X-AuthPassword: P\r\n", "X-GalleryName: G\r\n", "X-FileSize: 47\r\n",
-                   "X-Command: INIT\r\n"}),
+                  {"X-AuthEmail: \r\n", "X-AuthPassword: P\r\n", "X-GalleryName: G\r\n",
+                   "X-FileSize: 47\r\n", "X-Command: INIT\r\n"}),
               nullptr)
         << client.LastError();
     const RecordedRequest request = server.Requests().at(0);
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.target, "/cgi-bin/u.cgi?x=1");
-    EXPECT_NE(request.head.find("\r\nX-AuthEmail: \r\nX-AuthPassword: P\r\nX-GalleryName: G\r\nX-FileSize: 47\r\n"
-                                "X-Command: INIT\r\n"),
+    EXPECT_NE(request.head.find(
+                  "\r\nX-AuthEmail: \r\nX-AuthPassword: P\r\nX-GalleryName: G\r\nX-FileSize: 47\r\n"
+                  "X-Command: INIT\r\n"),
               std::string::npos)
         << request.head;
     EXPECT_EQ(request.Header("User-Agent"), "Tessaray Client");
@@ -129,9 +133,12 @@ TEST(HttpClientTest, Follows301WithTheSameVerbAndLines) {
 
 TEST(HttpClientTest, AContentLocationBeforeTheLocationSteersTheRedirect) {
     RecordingHttpServer content([](const RecordedRequest&) { return CannedReply::Ok("content"); });
-    RecordingHttpServer location([](const RecordedRequest&) { return CannedReply::Ok("location"); });
+    RecordingHttpServer location(
+        [](const RecordedRequest&) { return CannedReply::Ok("location"); });
     RecordingHttpServer first([&](const RecordedRequest&) {
-        return CannedReply::Status(301, "", "Content-Location: " + content.Url() + "\r\nLocation: " + location.Url() + "\r\n");
+        return CannedReply::Status(
+            301, "",
+            "Content-Location: " + content.Url() + "\r\nLocation: " + location.Url() + "\r\n");
     });
     CHttpClient client;
     const char* body = Get(client, first.Url());
@@ -144,10 +151,12 @@ TEST(HttpClientTest, TheExtraLinesNeverFollowARedirectToAnotherHost) {
     RecordingHttpServer target;
     RecordingHttpServer first([&](const RecordedRequest&) {
         // The same server under another host name.
-        return CannedReply::Status(301, "", "Location: http://localhost:" + std::to_string(target.Port()) + "/x\r\n");
+        return CannedReply::Status(
+            301, "", "Location: http://localhost:" + std::to_string(target.Port()) + "/x\r\n");
     });
     CHttpClient client;
-    ASSERT_NE(Get(client, first.Url(), {"X-AuthPassword: P414243\r\n", "X-Command: INIT\r\n"}), nullptr)
+    ASSERT_NE(Get(client, first.Url(), {"X-AuthPassword: P414243\r\n", "X-Command: INIT\r\n"}),
+              nullptr)
         << client.LastError();
     EXPECT_EQ(first.Requests().at(0).Header("X-AuthPassword"), "P414243");
     const RecordedRequest followed = target.Requests().at(0);
@@ -157,7 +166,9 @@ TEST(HttpClientTest, TheExtraLinesNeverFollowARedirectToAnotherHost) {
 
 TEST(HttpClientTest, ARedirectLoopEnds) {
     std::string self;
-    RecordingHttpServer server([&](const RecordedRequest&) { return CannedReply::Status(301, "", "Location: " + self + "\r\n"); });
+    RecordingHttpServer server([&](const RecordedRequest&) {
+        return CannedReply::Status(301, "", "Location: " + self + "\r\n");
+    });
     self = server.Url();
     CHttpClient client;
     EXPECT_EQ(Get(client, server.Url()), nullptr);
@@ -184,8 +195,9 @@ TEST(HttpClientTest, ABodyThatBreaksOffOrGrowsTooLongGivesNoBody) {
     };
     const Case cases[] = {
         {"shorter than declared", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nOK12"},
-        {"longer than the cap", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(CHttpClient::kMaxBodyLength + 1) +
-                                    "\r\n\r\n" + std::string(CHttpClient::kMaxBodyLength + 1, 'x')},
+        {"longer than the cap",
+         "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(CHttpClient::kMaxBodyLength + 1) +
+             "\r\n\r\n" + std::string(CHttpClient::kMaxBodyLength + 1, 'x')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trace);
@@ -257,7 +269,8 @@ TEST(HttpClientTest, GetUrlPartSplitsTheRequestUrl) {
 }
 
 TEST(HttpClientTest, RawHeadersAreThoseOfTheLastReply) {
-    RecordingHttpServer server([](const RecordedRequest&) { return CannedReply::Status(200, "b", "X-Reply: yes\r\n"); });
+    RecordingHttpServer server(
+        [](const RecordedRequest&) { return CannedReply::Status(200, "b", "X-Reply: yes\r\n"); });
     CHttpClient client;
     ASSERT_NE(Get(client, server.Url()), nullptr);
     const std::string raw = client.QueryHeader(HttpQuery::kRawHeadersCrLf);

@@ -25,10 +25,13 @@ TEST(HttpHeaderLinesTest, JoinsEmptyValuesToANeighbour) {
         {"without CR LF", {"X-A: 1"}, {"X-A: 1"}},
         {"empty first", {"X-A: \r\n", "X-B: 2\r\n"}, {"X-A: \r\nX-B: 2"}},
         {"empty last", {"X-A: 1\r\n", "X-B: \r\n"}, {"X-A: 1\r\nX-B: "}},
-        {"two empty in the middle", {"X-A: 1\r\n", "X-B: \r\n", "X-C:\r\n", "X-D: 4\r\n"},
+        {"two empty in the middle",
+         {"X-A: 1\r\n", "X-B: \r\n", "X-C:\r\n", "X-D: 4\r\n"},
          {"X-A: 1", "X-B: \r\nX-C:\r\nX-D: 4"}},
         {"only empty", {"X-A: \r\n"}, {"Accept: */*\r\nX-A: "}},
-        {"later replaces earlier in place", {"X-A: 1\r\n", "X-B: 2\r\n", "x-a: 3\r\n"}, {"x-a: 3", "X-B: 2"}},
+        {"later replaces earlier in place",
+         {"X-A: 1\r\n", "X-B: 2\r\n", "x-a: 3\r\n"},
+         {"x-a: 3", "X-B: 2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trace);
@@ -38,7 +41,11 @@ TEST(HttpHeaderLinesTest, JoinsEmptyValuesToANeighbour) {
 
 TEST(HttpHeaderLinesTest, RefusesLinesThatCouldSmuggleHeaders) {
     const std::vector<std::string> refused = {
-        "X-GalleryAlias: a\r\nX-Command: END\r\n", "X-A: a\rb\r\n", "X-A: a\nb", "no colon\r\n", ": no name\r\n",
+        "X-GalleryAlias: a\r\nX-Command: END\r\n",
+        "X-A: a\rb\r\n",
+        "X-A: a\nb",
+        "no colon\r\n",
+        ": no name\r\n",
         "X Bad: name\r\n",
     };
     for (const std::string& line : refused) {

@@ -51,7 +51,8 @@ TEST(HttpPutTest, SendsTheFileFromTheResumeOffset) {
         int64_t offset;
         size_t sent;
     };
-    const Case cases[] = {{0, 10000}, {-5, 10000}, {1, 9999}, {4096, 5904}, {9999, 1}, {10000, 0}, {20000, 0}};
+    const Case cases[] = {{0, 10000}, {-5, 10000}, {1, 9999}, {4096, 5904},
+                          {9999, 1},  {10000, 0},  {20000, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("offset " + std::to_string(c.offset));
         RecordingHttpServer server([](const RecordedRequest&) { return CannedReply::Ok("OK"); });

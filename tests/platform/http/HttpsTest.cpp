@@ -42,7 +42,8 @@ bool Listening(int port) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(static_cast<uint16_t>(port));
-    const bool connected = ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const bool connected =
+        ::connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(probe);
     return connected;
 }
@@ -51,9 +52,10 @@ bool Listening(int port) {
 
 TEST(HttpsTest, ASelfSignedCertificateIsRefused) {
     TempFolder folder;
-    const pid_t maker = Start({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
-                               "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
-                               folder / "key.pem", "-out", folder / "cert.pem"});
+    const pid_t maker =
+        Start({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+               "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+               folder / "key.pem", "-out", folder / "cert.pem"});
     ASSERT_GT(maker, 0) << "openssl is missing";
     ASSERT_EQ(Wait(maker), 0);
     int port;
@@ -61,11 +63,13 @@ TEST(HttpsTest, ASelfSignedCertificateIsRefused) {
         RecordingHttpServer placeholder;
         port = placeholder.Port();
     }
-    const pid_t server = Start({"openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
-                                folder / "cert.pem", "-key", folder / "key.pem", "-www", "-naccept", "11"});
+    const pid_t server =
+        Start({"openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert",
+               folder / "cert.pem", "-key", folder / "key.pem", "-www", "-naccept", "11"});
     ASSERT_GT(server, 0);
     bool up = false;
-    for (int i = 0; i < 200 && !(up = Listening(port)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 200 && !(up = Listening(port)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     // The probe above used one of the accepts.
     CHttpClient client;
     const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/";

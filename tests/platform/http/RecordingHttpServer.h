@@ -57,13 +57,16 @@ struct RecordedRequest {
 
 /// What the server does with one request.
 struct CannedReply {
-    std::string raw;              ///< bytes written back before the connection is closed
+    std::string raw;                   ///< bytes written back before the connection is closed
     size_t readBodyAtMost = SIZE_MAX;  ///< close after this many body bytes (a cut-off upload)
 
     /// A complete reply with the status line, Content-Length and Connection: close.
-    static CannedReply Status(int code, const std::string& body, const std::string& extraHeaders = "") {
-        return {"HTTP/1.1 " + std::to_string(code) + " Status\r\nContent-Type: text/plain\r\nContent-Length: " +
-                std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" + body};
+    static CannedReply Status(int code, const std::string& body,
+                              const std::string& extraHeaders = "") {
+        return {"HTTP/1.1 " + std::to_string(code) +
+                " Status\r\nContent-Type: text/plain\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" +
+                body};
     }
     static CannedReply Ok(const std::string& body) { return Status(200, body); }
     /// Closes the connection without a byte of reply.
@@ -76,7 +79,8 @@ class RecordingHttpServer {
 public:
     using Handler = std::function<CannedReply(const RecordedRequest&)>;
 
-    explicit RecordingHttpServer(Handler handler = [](const RecordedRequest&) { return CannedReply::Ok(""); })
+    explicit RecordingHttpServer(Handler handler =
+                                     [](const RecordedRequest&) { return CannedReply::Ok(""); })
         : m_handler(std::move(handler)) {
         m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (m_listener < 0) throw std::runtime_error("socket failed");
@@ -163,7 +167,8 @@ private:
         request.body = data.substr(headEnd + 4);
         request.method = request.head.substr(0, request.head.find(' '));
         const size_t targetStart = request.method.size() + 1;
-        request.target = request.head.substr(targetStart, request.head.find(' ', targetStart) - targetStart);
+        request.target =
+            request.head.substr(targetStart, request.head.find(' ', targetStart) - targetStart);
         const std::string lengthText = request.Header("Content-Length");
         const size_t declared = lengthText.empty() ? 0 : std::stoull(lengthText);
         // The reply may depend on the head only; ask for it first to learn where to cut.
@@ -176,7 +181,8 @@ private:
         if (reply.readBodyAtMost < declared) return;
         size_t written = 0;
         while (written < reply.raw.size()) {
-            const ssize_t put = ::send(connection, reply.raw.data() + written, reply.raw.size() - written, MSG_NOSIGNAL);
+            const ssize_t put = ::send(connection, reply.raw.data() + written,
+                                       reply.raw.size() - written, MSG_NOSIGNAL);
             if (put <= 0) break;
             written += static_cast<size_t>(put);
         }
