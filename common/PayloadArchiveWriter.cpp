@@ -36,6 +36,13 @@ void PutLittleEndian32(std::string& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
+// Names longer than any reader accepts are refused when written.
+Status CheckNameLength(const std::string& name) {
+    if (name.size() <= kPayloadMaxNameLength) return OkStatus();
+    return MakeError(ErrorCode::kOutOfRange, "\"" + name.substr(0, 60) + "...\": names of more than " +
+                                                 std::to_string(kPayloadMaxNameLength) + " bytes cannot be packed");
+}
+
 std::string WithoutTrailingSlash(std::string_view path) {
     while (!path.empty() && path.back() == '/') path.remove_suffix(1);
     return std::string(path);
@@ -68,6 +75,7 @@ Status CPayloadArchiveWriter::Undo(off_t entryStart, Error error) {
 
 Status CPayloadArchiveWriter::AppendFolder(std::string_view relativePath) {
     ASSIGN_OR_RETURN(std::string name, RelativePathToArchiveName(WithoutTrailingSlash(relativePath)));
+    RETURN_IF_ERROR(CheckNameLength(name + "\\"));
     const off_t start = ::lseek(m_fd.get(), 0, SEEK_CUR);
     Status written = WriteHeader(name + "\\", kPayloadFolderMark);
     if (!written.ok()) return Undo(start, written.error());
@@ -100,6 +108,7 @@ Status CPayloadArchiveWriter::CopyData(int source, uint64_t size, const std::str
 
 Status CPayloadArchiveWriter::AppendFile(std::string_view relativePath, const std::string& sourcePath) {
     ASSIGN_OR_RETURN(std::string name, RelativePathToArchiveName(relativePath));
+    RETURN_IF_ERROR(CheckNameLength(name));
     UniqueFd source(::open(sourcePath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!source) return SystemError(sourcePath, "cannot open for packing");
     struct stat st {};
@@ -150,6 +159,11 @@ Status PackTree(CPayloadArchiveWriter& writer, const std::string& root, const st
             RETURN_IF_ERROR(PackTree(writer, root, folder + name + "/"));
         } else if (S_ISREG(st.st_mode)) {
             RETURN_IF_ERROR(writer.AppendFile(folder + name, path + name));
+        } else {
+            // A link or a special file has no place in a package; leaving it out without a word
+            // would make an incomplete one.
+            return MakeError(ErrorCode::kInvalidArgument,
+                             path + name + ": not a regular file or folder, cannot be packed");
         }
     }
     return OkStatus();

@@ -38,9 +38,9 @@ private:
 
 /// Appends the entries of everything below `root` + `folder` to `package`: for each folder
 /// its entry, then its contents, depth first. Names are visited in byte order, so packing the
-/// same tree twice gives the same bytes. Symbolic links are not followed and not packed.
-/// `root` ends in '/'; `folder` is empty or a relative folder path ending in '/'.
-/// A folder or file that cannot be read fails the whole packing.
+/// same tree twice gives the same bytes. Symbolic links are never followed: a link, a special file,
+/// or a folder or file that cannot be read fails the whole packing, as does a name longer than
+/// readers accept. `root` ends in '/'; `folder` is empty or a relative folder path ending in '/'.
 Status PackFolder(const std::string& root, const std::string& folder, const std::string& package);
 
 /// Appends the one entry for `root` + `name` (a folder's name ends in '/') to `package`.

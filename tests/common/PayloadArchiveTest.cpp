@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "ByteSource.h"
@@ -67,7 +68,6 @@ TEST(PayloadArchiveWriter, OrderIsSortedDepthFirstAndAppendsBehindExistingData) 
     WriteWholeFile(tmp / "root/c", "");
     WriteWholeFile(tmp / "root/.hidden", "h");
     WriteWholeFile(tmp / "out.pkg", "OLD");
-    std::filesystem::create_symlink("/etc/passwd", tmp / "root/link");
     ASSERT_TRUE(PackFolder(tmp / "root/", "", tmp / "out.pkg").ok());
     EXPECT_EQ(ReadWholeFile(tmp / "out.pkg"),
               "OLD" + Entry(".hidden", "h") + Entry("a", "22") + FolderEntry("b\\") + Entry("b\\x", "1") + Entry("c", ""));
@@ -94,12 +94,34 @@ TEST(PayloadArchiveWriter, ReportsWhatItCannotReadAndLeavesNoHalfEntry) {
     EXPECT_FALSE(PackFolder(tmp / "root/", "", tmp / "out.pkg").ok());
 }
 
-TEST(PayloadArchiveWriter, RefusesNamesTheArchiveCannotHold) {
+TEST(PayloadArchiveWriter, RefusesWhatThePackageCannotHold) {
+    const struct {
+        const char* what;
+        std::function<void(const TempFolder&)> make;
+        const char* message;
+    } cases[] = {
+        {"a backslash in a name", [](const TempFolder& t) { WriteWholeFile(t / "root/a\\b", "1"); }, "backslash"},
+        {"a symbolic link",
+         [](const TempFolder& t) { std::filesystem::create_symlink("/etc/passwd", t / "root/link"); },
+         "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder tmp;
+        std::filesystem::create_directories(tmp / "root");
+        c.make(tmp);
+        const Status packed = PackFolder(tmp / "root/", "", tmp / "out.pkg");
+        ASSERT_FALSE(packed.ok());
+        EXPECT_NE(packed.error().message.find(c.message), std::string::npos) << packed.error().message;
+    }
     TempFolder tmp;
-    WriteWholeFile(tmp / "root/a\\b", "1");
-    const Status packed = PackFolder(tmp / "root/", "", tmp / "out.pkg");
-    ASSERT_FALSE(packed.ok());
-    EXPECT_NE(packed.error().message.find("backslash"), std::string::npos);
+    auto writer = CPayloadArchiveWriter::OpenForAppend(tmp / "long.pkg");
+    ASSERT_TRUE(writer.ok());
+    const Status longName = writer.value().AppendFolder(std::string(5000, 'd'));
+    ASSERT_FALSE(longName.ok());
+    EXPECT_NE(longName.error().message.find("cannot be packed"), std::string::npos);
+    EXPECT_TRUE(writer.value().Close().ok());
+    EXPECT_EQ(ReadWholeFile(tmp / "long.pkg"), "");
 }
 
 TEST(PayloadArchiveReader, ReadsTheWorkedExample) {
