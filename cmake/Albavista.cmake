@@ -35,3 +35,17 @@ function(albavista_test name)
         ALBAVISTA_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 endfunction()
+
+# albavista_add_subfolders(): adds every subfolder of the current folder that has a
+# CMakeLists.txt, in name order, found again when folders come or go. EXCEPT names folders to skip.
+function(albavista_add_subfolders)
+    cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
+    file(GLOB folders CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+    list(SORT folders)
+    foreach(folder IN LISTS folders)
+        if(NOT folder IN_LIST ARG_EXCEPT AND IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${folder}"
+           AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/CMakeLists.txt")
+            add_subdirectory(${folder})
+        endif()
+    endforeach()
+endfunction()

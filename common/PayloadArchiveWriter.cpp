@@ -13,24 +13,9 @@
 
 #include "PayloadArchiveReader.h"
 #include "PayloadEntryName.h"
+#include "PosixIo.h"
 
 namespace {
-
-Error SystemError(const std::string& path, const char* what) {
-    return MakeError(errno == EACCES || errno == EPERM ? ErrorCode::kPermissionDenied : ErrorCode::kIoError,
-                     path + ": " + what + ": " + std::strerror(errno));
-}
-
-Status WriteAll(int fd, const char* data, size_t size, const std::string& path) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return SystemError(path, "write failed");
-        data += put;
-        size -= static_cast<size_t>(put);
-    }
-    return OkStatus();
-}
 
 void PutLittleEndian32(std::string& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));

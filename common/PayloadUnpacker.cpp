@@ -8,14 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "PosixIo.h"
 #include "UniqueFd.h"
 
 namespace {
-
-Error SystemError(const std::string& path, const char* what) {
-    return MakeError(errno == EACCES || errno == EPERM ? ErrorCode::kPermissionDenied : ErrorCode::kIoError,
-                     path + ": " + what + ": " + std::strerror(errno));
-}
 
 // Opens (creating when missing) the folder `name` inside `parent`, never through a link.
 Result<UniqueFd> OpenOrCreateFolder(int parent, const std::string& name, mode_t mode,
@@ -26,17 +22,6 @@ Result<UniqueFd> OpenOrCreateFolder(int parent, const std::string& name, mode_t 
     UniqueFd fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd) return SystemError(fullPath, "not a folder");
     return fd;
-}
-
-Status WriteAll(int fd, const char* data, size_t size, const std::string& fullPath) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return SystemError(fullPath, "write failed");
-        data += put;
-        size -= static_cast<size_t>(put);
-    }
-    return OkStatus();
 }
 
 }  // namespace
