@@ -1,0 +1,93 @@
+// A clip of a gallery plays in the page: lighttpd serves the gallery beside the site's Flash
+// emulator, and a click on the player makes its picture change frame after frame.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { launchChromium } from '../support/web/chromium.mjs';
+import { kProgramDir, photos, writeGallery } from './galleryFixture.mjs';
+import { startSite } from './webSite.mjs';
+
+const kRuffle = join(kProgramDir, 'website', 'htdocs', 'ruffle');
+
+function ffmpeg(...args) {
+  execFileSync('ffmpeg', ['-nostdin', '-loglevel', 'error', '-y', ...args], { timeout: 60000 });
+}
+
+// Lays out a gallery with a photo and a clip as the builder does: the clip's copy, its Flash video
+// (the builder's conversion settings) and the pictures made from its first frame.
+function writeClipGallery(folder) {
+  const clip = { imageFile: '01.jpg', description: 'A clip', sourceMovie: '01.avi', flvMovie: '01.flv' };
+  writeGallery(folder, { name: 'Clips', items: [photos(1)[0], clip], mwidth: 320, mheight: 240 });
+  const source = join(folder, 'w', clip.sourceMovie);
+  ffmpeg('-f', 'lavfi', '-i', 'testsrc=size=320x240:rate=25', '-f', 'lavfi', '-i', 'sine=frequency=440',
+    '-t', '10', '-c:v', 'mpeg4', '-c:a', 'pcm_s16le', source);
+  ffmpeg('-i', source, '-f', 'flv', '-r', '24000/1001', '-s', '320x240', '-c:v', 'flv', '-b:v', '1024k',
+    '-c:a', 'libmp3lame', '-b:a', '128k', '-ar', '44100', join(folder, 'w', clip.flvMovie));
+  for (const dir of ['p', 'w', 'f']) {
+    ffmpeg('-i', source, '-frames:v', '1', join(folder, dir, clip.imageFile));
+  }
+}
+
+let site, server, browser;
+
+before(async () => {
+  assert.ok(existsSync(join(kRuffle, 'ruffle.js')), `${kRuffle} is missing: build the project after npm install`);
+  site = mkdtempSync(join(process.env.TMPDIR || tmpdir(), 'albavista-video-'));
+  writeClipGallery(join(site, 'htdocs', 'GAL1'));
+  symlinkSync(kRuffle, join(site, 'htdocs', 'ruffle'));
+  server = startSite(site);
+  browser = await launchChromium();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+  if (site) rmSync(site, { recursive: true, force: true });
+});
+
+test('a click plays the clip, the next click pauses it', async () => {
+  const page = await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(`${server.base}/GAL1/index.html?level=2&obj=01.jpg`, { waitUntil: 'load' });
+
+  const player = page.locator('ruffle-embed').first();
+  await player.waitFor({ state: 'visible', timeout: 60000 });
+  const box = await player.boundingBox();
+  assert.deepEqual([Math.round(box.width), Math.round(box.height)], [320, 240]);
+  const frame = async () => (await player.screenshot({ timeout: 30000 })).toString('base64');
+
+  // Before the click the player stands still on the preview picture.
+  await page.waitForFunction(() => {
+    const log = window.performance.getEntriesByType('resource').map((entry) => entry.name);
+    return log.some((name) => name.endsWith('/GAL1/w/01.jpg'));
+  }, null, { timeout: 60000 });
+  await page.waitForTimeout(1000);
+  const still = await frame();
+  await page.waitForTimeout(500);
+  assert.equal(await frame(), still, 'nothing moves before the click');
+
+  await player.click();
+  const frames = new Set();
+  for (let sample = 0; sample < 40 && frames.size < 4; sample++) {
+    await page.waitForTimeout(250);
+    const shot = await frame();
+    if (shot !== still) frames.add(shot);
+  }
+  assert.ok(frames.size >= 4, `the picture changed ${frames.size} times after the click`);
+
+  await player.click();
+  await page.waitForTimeout(800);
+  const paused = await frame();
+  await page.waitForTimeout(800);
+  assert.equal(await frame(), paused, 'the second click pauses');
+
+  const log = readFileSync(join(site, 'state', 'access.log'), 'utf8');
+  assert.match(log, /"GET \/GAL1\/a\/mediaplayer\.swf HTTP\/1\.1" 200 /);
+  assert.match(log, /"GET \/GAL1\/w\/01\.jpg HTTP\/1\.1" 200 /);
+  assert.match(log, /"GET \/GAL1\/w\/01\.flv HTTP\/1\.1" 200 /);
+  assert.deepEqual(errors, []);
+});
