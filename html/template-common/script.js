@@ -210,8 +210,9 @@ function showGallery() {
         text = showLevel2(objectNum, level);
         page = getPageByObjNum(objectNum);
     }
+    // The item's own name stands for obj: text from the address never reaches the page.
     text = replaceAll(text, "_PAGE_", page);
     text = replaceAll(text, "_LEVEL_", level);
-    text = replaceAll(text, "_OBJ_", obj);
+    text = replaceAll(text, "_OBJ_", objectNum >= 0 ? gallery.data[objectNum].imageFile : "");
     document.write(text);
 }

@@ -1,12 +1,12 @@
 // The gallery pages in headless Chromium: levels, paging, navigators, pictures, player and looks.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchChromium } from '../support/web/chromium.mjs';
-import { photos, writeGallery } from './galleryFixture.mjs';
+import { kProgramDir, photos, writeGallery } from './galleryFixture.mjs';
 import { startSite } from './webSite.mjs';
 
 const kClip = { imageFile: '01.jpg', description: 'A clip', sourceMovie: '01.avi', flvMovie: '01.flv' };
@@ -22,7 +22,8 @@ const kGalleries = {
   empty: { items: [], name: 'Nothing yet' },
   zero: { items: photos(3), rows: 0, cols: 0 },
   quotes: {
-    items: [{ imageFile: '00.jpg', description: 'He said &#034;hi&#034; &amp; it&#039;s $& <i>ok</i>' }],
+    items: [{ imageFile: '00.jpg', description: 'He said &#034;hi&#034; &amp; it&#039;s $& <i>ok</i>' },
+      { imageFile: '01.jpg', description: 'obj is _OBJ_' }],
   },
   orange: { items: photos(3), template: 'orange left' },
 };
@@ -203,11 +204,41 @@ const kCases = [
     assert.equal(cell.text, 'He said "hi" & it\'s $& ok');
     assert.equal(cell.alt, 'He said "hi" & it\'s $& <i>ok</i>');
   }],
+  ['an obj that matches no item is not written into the page', 'quotes', '?obj=elsewhere', (s) => {
+    assert.equal(s.rows[0][1].text, 'obj is ');
+  }],
   ['text from the address is never markup', 'g14', "?page=<b id=evil>&level=2&obj='><b id=evil>", (s) => {
     assert.equal(s.evil, false);
     assert.deepEqual(s.navBold, ['1']);
   }],
 ];
+
+// Width and height from a JPEG's start-of-frame segment.
+function jpegSize(bytes) {
+  for (let at = 2; at + 9 < bytes.length;) {
+    const marker = bytes[at + 1];
+    if (marker >= 0xc0 && marker <= 0xc2) return [bytes.readUInt16BE(at + 7), bytes.readUInt16BE(at + 5)];
+    at += 2 + bytes.readUInt16BE(at + 2);
+  }
+  return null;
+}
+
+test('the template set in the program folder', () => {
+  const html = join(kProgramDir, 'html');
+  const player = readFileSync(join(html, 'blue left', 'a', 'mediaplayer.swf'));
+  assert.match(player.subarray(0, 3).toString('latin1'), /^[FC]WS$/);
+  for (const template of ['blue left', 'orange left']) {
+    for (const file of ['htmltpl.js', 'script.js', 'style.css']) {
+      const bytes = readFileSync(join(html, template, 'a', file));
+      assert.deepEqual([...bytes.subarray(0, 2)], [0xff, 0xfe], `${template}/a/${file} starts with FF FE`);
+      const text = bytes.subarray(2).toString('utf16le');
+      assert.ok(text.includes('\r\n') && !/[^\r]\n/.test(text), `${template}/a/${file} has CR LF line ends`);
+    }
+    assert.deepEqual(readFileSync(join(html, template, 'a', 'mediaplayer.swf')), player);
+    assert.deepEqual(jpegSize(readFileSync(join(html, template, 'preview.jpg'))), [200, 150]);
+  }
+  assert.deepEqual(jpegSize(readFileSync(join(html, 'video.jpg'))), [400, 300]);
+});
 
 describe('gallery pages', () => {
   let site, server, browser, page;
