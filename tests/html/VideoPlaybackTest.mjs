@@ -1,13 +1,14 @@
-// A clip of a gallery plays in the page: lighttpd serves the gallery beside the site's Flash
-// emulator, and a click on the player makes its picture change frame after frame.
+// A clip of a gallery plays in the page: the gallery builder makes a gallery of a photo and a clip,
+// lighttpd serves it beside the site's Flash emulator, and a click on the player makes its picture
+// change frame after frame.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchChromium } from '../support/web/chromium.mjs';
-import { kProgramDir, photos, writeGallery } from './galleryFixture.mjs';
+import { kProgramDir, makeJpeg, photos, writeAlbum, writeGallery } from './galleryFixture.mjs';
 import { startSite } from './webSite.mjs';
 
 const kRuffle = join(kProgramDir, 'website', 'htdocs', 'ruffle');
@@ -16,18 +17,36 @@ function ffmpeg(...args) {
   execFileSync('ffmpeg', ['-nostdin', '-loglevel', 'error', '-y', ...args], { timeout: 60000 });
 }
 
-// Lays out a gallery with a photo and a clip as the builder does: the clip's copy, its Flash video
-// (the builder's conversion settings) and the pictures made from its first frame.
-function writeClipGallery(folder) {
-  const clip = { imageFile: '01.jpg', description: 'A clip', sourceMovie: '01.avi', flvMovie: '01.flv' };
-  writeGallery(folder, { name: 'Clips', items: [photos(1)[0], clip], mwidth: 320, mheight: 240 });
-  const source = join(folder, 'w', clip.sourceMovie);
+const kClip = { imageFile: '01.jpg', description: 'A clip', sourceMovie: '01.avi', flvMovie: '01.flv' };
+const kGalleryBuild = join(process.env.ALBAVISTA_BUILD_DIR || join(kProgramDir, '..'), 'bench', 'gallery-build');
+
+// A ten-second clip with picture and sound, as a camera would leave it.
+function makeClip(path) {
   ffmpeg('-f', 'lavfi', '-i', 'testsrc=size=320x240:rate=25', '-f', 'lavfi', '-i', 'sine=frequency=440',
-    '-t', '10', '-c:v', 'mpeg4', '-c:a', 'pcm_s16le', source);
+    '-t', '10', '-c:v', 'mpeg4', '-c:a', 'pcm_s16le', path);
+}
+
+// The gallery builder's own run on an album of a photo and a clip.
+function buildGallery(folder, work) {
+  const photo = join(work, 'photo.jpg');
+  const clip = join(work, 'clip.avi');
+  makeJpeg(photo, 640, 480);
+  makeClip(clip);
+  const album = join(work, 'album.gal');
+  writeAlbum(album, [{ path: photo, description: 'A photo' }, { path: clip, description: kClip.description }], 'Clips');
+  execFileSync(kGalleryBuild, [kProgramDir, album, folder], { timeout: 120000 });
+}
+
+// Where the builder has not been built: the same layout made the builder's way, the clip's copy,
+// its Flash video (the builder's conversion settings) and the pictures from its first frame.
+function layOutGallery(folder) {
+  writeGallery(folder, { name: 'Clips', items: [photos(1)[0], kClip], mwidth: 320, mheight: 240 });
+  const source = join(folder, 'w', kClip.sourceMovie);
+  makeClip(source);
   ffmpeg('-i', source, '-f', 'flv', '-r', '24000/1001', '-s', '320x240', '-c:v', 'flv', '-b:v', '1024k',
-    '-c:a', 'libmp3lame', '-b:a', '128k', '-ar', '44100', join(folder, 'w', clip.flvMovie));
+    '-c:a', 'libmp3lame', '-b:a', '128k', '-ar', '44100', join(folder, 'w', kClip.flvMovie));
   for (const dir of ['p', 'w', 'f']) {
-    ffmpeg('-i', source, '-frames:v', '1', join(folder, dir, clip.imageFile));
+    ffmpeg('-i', source, '-frames:v', '1', join(folder, dir, kClip.imageFile));
   }
 }
 
@@ -36,7 +55,14 @@ let site, server, browser;
 before(async () => {
   assert.ok(existsSync(join(kRuffle, 'ruffle.js')), `${kRuffle} is missing: build the project after npm install`);
   site = mkdtempSync(join(process.env.TMPDIR || tmpdir(), 'albavista-video-'));
-  writeClipGallery(join(site, 'htdocs', 'GAL1'));
+  const gallery = join(site, 'htdocs', 'GAL1');
+  if (existsSync(kGalleryBuild)) {
+    const work = join(site, 'album');
+    mkdirSync(work);
+    buildGallery(gallery, work);
+  } else {
+    layOutGallery(gallery);
+  }
   symlinkSync(kRuffle, join(site, 'htdocs', 'ruffle'));
   server = startSite(site);
   browser = await launchChromium();
@@ -57,7 +83,8 @@ test('a click plays the clip, the next click pauses it', async () => {
   const player = page.locator('ruffle-embed').first();
   await player.waitFor({ state: 'visible', timeout: 60000 });
   const box = await player.boundingBox();
-  assert.deepEqual([Math.round(box.width), Math.round(box.height)], [320, 240]);
+  const mediumBox = await page.evaluate(() => [gallery.mwidth, gallery.mheight]);
+  assert.deepEqual([Math.round(box.width), Math.round(box.height)], mediumBox);
   const frame = async () => (await player.screenshot({ timeout: 30000 })).toString('base64');
 
   // Before the click the player stands still on the preview picture.

@@ -82,3 +82,27 @@ export function writeGallery(folder, options) {
   }
   return g;
 }
+
+// One string of an album file: the UTF-16 marker, the length in characters, the UTF-16LE units.
+function albumString(text) {
+  const units = Buffer.from(text, 'utf16le');
+  const length = text.length;
+  let prefix;
+  if (length < 255) prefix = Buffer.from([0xff, 0xfe, 0xff, length]);
+  else if (length < 0xfffe) prefix = Buffer.from([0xff, 0xfe, 0xff, 0xff, length & 0xff, length >> 8]);
+  else throw new Error(`album string of ${length} characters is too long for this test`);
+  return Buffer.concat([prefix, units]);
+}
+
+/// Writes an album file (.gal): per item its path and "description;angle", then name and alias.
+export function writeAlbum(path, items, name, alias = '') {
+  const strings = [];
+  for (const item of items) strings.push(item.path, `${item.description ?? ''};${item.angle ?? 0}`);
+  strings.push(name, alias);
+  const header = Buffer.alloc(14);
+  header.writeInt32LE(0, 0);
+  header.writeInt32LE(-1, 4);
+  header.writeInt32LE(0, 8);
+  header.writeUInt16LE(strings.length, 12);
+  writeFileSync(path, Buffer.concat([header, ...strings.map(albumString)]));
+}
