@@ -20,10 +20,10 @@ function ffmpeg(...args) {
 const kClip = { imageFile: '01.jpg', description: 'A clip', sourceMovie: '01.avi', flvMovie: '01.flv' };
 const kGalleryBuild = join(process.env.ALBAVISTA_BUILD_DIR || join(kProgramDir, '..'), 'bench', 'gallery-build');
 
-// A ten-second clip with picture and sound, as a camera would leave it.
+// A twenty-second clip with picture and sound, as a camera would leave it.
 function makeClip(path) {
   ffmpeg('-f', 'lavfi', '-i', 'testsrc=size=320x240:rate=25', '-f', 'lavfi', '-i', 'sine=frequency=440',
-    '-t', '10', '-c:v', 'mpeg4', '-c:a', 'pcm_s16le', path);
+    '-t', '20', '-c:v', 'mpeg4', '-c:a', 'pcm_s16le', path);
 }
 
 // The gallery builder's own run on an album of a photo and a clip.
@@ -87,15 +87,25 @@ test('a click plays the clip, the next click pauses it', async () => {
   assert.deepEqual([Math.round(box.width), Math.round(box.height)], mediumBox);
   const frame = async () => (await player.screenshot({ timeout: 30000 })).toString('base64');
 
+  // The picture once it stands still: two samples in a row alike, or null when it keeps moving.
+  const stillFrame = async () => {
+    let last = await frame();
+    for (let sample = 0; sample < 15; sample++) {
+      await page.waitForTimeout(300);
+      const shot = await frame();
+      if (shot === last) return shot;
+      last = shot;
+    }
+    return null;
+  };
+
   // Before the click the player stands still on the preview picture.
   await page.waitForFunction(() => {
     const log = window.performance.getEntriesByType('resource').map((entry) => entry.name);
     return log.some((name) => name.endsWith('/GAL1/w/01.jpg'));
   }, null, { timeout: 60000 });
-  await page.waitForTimeout(1000);
-  const still = await frame();
-  await page.waitForTimeout(500);
-  assert.equal(await frame(), still, 'nothing moves before the click');
+  const still = await stillFrame();
+  assert.ok(still, 'nothing moves before the click');
 
   await player.click();
   const frames = new Set();
@@ -107,10 +117,9 @@ test('a click plays the clip, the next click pauses it', async () => {
   assert.ok(frames.size >= 4, `the picture changed ${frames.size} times after the click`);
 
   await player.click();
-  await page.waitForTimeout(800);
-  const paused = await frame();
-  await page.waitForTimeout(800);
-  assert.equal(await frame(), paused, 'the second click pauses');
+  const paused = await stillFrame();
+  assert.ok(paused, 'the second click pauses');
+  assert.notEqual(paused, still, 'paused on a frame of the video');
 
   const log = readFileSync(join(site, 'state', 'access.log'), 'utf8');
   assert.match(log, /"GET \/GAL1\/a\/mediaplayer\.swf HTTP\/1\.1" 200 /);
