@@ -17,7 +17,8 @@ Result<size_t> CMemoryByteSource::Read(void* buffer, size_t size) {
 }
 
 Result<std::unique_ptr<CFileByteSource>> CFileByteSource::Open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a pipe at the path cannot hold the open; it is refused below.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return MakeError(ErrorCode::kNotFound, path + ": cannot open: " + std::strerror(errno));
     }
