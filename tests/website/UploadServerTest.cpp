@@ -1,0 +1,334 @@
+// u.cgi behind a real lighttpd: uploads, broken and racing uploads, login, removal, hostile input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "WebsiteTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The application's side of one upload, request by request.
+class CUploader {
+public:
+    CUploader(const CLighttpd& server, std::string album, std::string package, std::string alias = "")
+        : m_server(server), m_album(std::move(album)), m_package(std::move(package)), m_alias(std::move(alias)) {}
+
+    std::string Init() const { return Command("INIT", {"X-FileSize: " + Size()}).body; }
+    std::string Put(size_t offset, std::optional<size_t> cutAfter = std::nullopt) const {
+        HttpRequest request = Request("PUT", {});
+        request.method = "PUT";
+        request.body = m_package.substr(offset);
+        request.cutAfter = cutAfter;
+        return Send(request).body;
+    }
+    std::string End() const {
+        std::vector<std::string> headers;
+        if (!m_alias.empty()) headers.push_back("X-GalleryAlias: " + m_alias);
+        headers.push_back("X-Private: 0");
+        headers.push_back("X-FileSize: " + Size());
+        return Command("END", headers).body;
+    }
+    /// INIT, PUT from the offset INIT gave, END; the final reply ("DONE", "OK" or an error).
+    std::string Run() const {
+        const std::string init = Init();
+        if (init == "DONE" || init.rfind("OK", 0) != 0) return init;
+        Put(std::stoul(init.substr(2)));
+        return End();
+    }
+
+private:
+    std::string Size() const { return std::to_string(m_package.size()); }
+    HttpRequest Request(const std::string& command, const std::vector<std::string>& extra) const {
+        HttpRequest request;
+        request.url = m_server.CgiUrl();
+        request.headers = AuthHeaders();
+        request.headers.push_back("X-GalleryName: G" + NameTokenOf(m_album));
+        request.headers.insert(request.headers.end(), extra.begin(), extra.end());
+        request.headers.push_back("X-Command: " + command);
+        return request;
+    }
+    HttpReply Command(const std::string& command, const std::vector<std::string>& extra) const {
+        HttpReply reply = Send(Request(command, extra));
+        EXPECT_EQ(reply.Header("Content-Type"), "text/plain");
+        return reply;
+    }
+
+    const CLighttpd& m_server;
+    std::string m_album;
+    std::string m_package;
+    std::string m_alias;
+};
+
+/// Every file below `folder` with its content, paths relative to it.
+std::map<std::string, std::string> Tree(const std::string& folder) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string relative = fs::relative(entry.path(), folder).string();
+        tree[relative] = entry.is_directory() ? "/" : ReadWholeFile(entry.path().string());
+    }
+    return tree;
+}
+
+/// What a sample package unpacks to, for comparing trees.
+std::map<std::string, std::string> ExpectedTree(const std::string& marker, size_t pictureBytes, const std::string& album) {
+    CSiteCopy scratch;
+    const std::string folder = scratch.Root() + "/expected";
+    fs::create_directories(folder + "/p");
+    for (const char* sub : {"w", "f", "a"}) fs::create_directories(folder + "/" + sub);
+    WriteWholeFile(folder + "/index.html", "<html>" + marker + "</html>");
+    WriteWholeFile(folder + "/galdata.js", "var gallery = '" + marker + "';");
+    for (int i = 0; i < 3; ++i) {
+        std::string picture(pictureBytes, static_cast<char>('a' + i));
+        picture.replace(0, std::min(marker.size(), picture.size()), marker.substr(0, picture.size()));
+        WriteWholeFile(folder + "/p/0" + std::to_string(i) + ".jpg", picture);
+    }
+    WriteWholeFile(folder + "/a/script.js", "// " + marker);
+    WriteWholeFile(folder + "/title", album);
+    return Tree(folder);
+}
+
+std::set<std::string> GalleryFolders(const CSiteCopy& site) {
+    std::set<std::string> folders;
+    for (const auto& entry : fs::directory_iterator(site.Photos())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("GAL", 0) == 0) folders.insert(name);
+    }
+    return folders;
+}
+
+std::set<std::string> IndexedFolders(const CSiteCopy& site) {
+    std::set<std::string> folders;
+    const std::string page = ReadWholeFile(site.Photos() + "/index.html");
+    for (size_t at = 0; (at = page.find("<input name=", at)) != std::string::npos; ++at) {
+        const size_t begin = at + 12;
+        folders.insert(page.substr(begin, page.find(' ', begin) - begin));
+    }
+    return folders;
+}
+
+class UploadServerTest : public ::testing::Test {
+protected:
+    std::string Login(const std::string& email, const std::string& password, HttpReply* reply = nullptr) {
+        HttpRequest request;
+        request.method = "POST";
+        request.url = m_server.CgiUrl();
+        request.headers = {"Content-Type: application/x-www-form-urlencoded"};
+        request.body = "email=" + email + "&password=" + password + "&op=login";
+        HttpReply answer = Send(request);
+        if (reply) *reply = answer;
+        std::string cookies;
+        for (const std::string& line : answer.SetCookies()) cookies += line.substr(0, line.find(';')) + "; ";
+        return cookies;
+    }
+    HttpReply Remove(const std::string& dir, const std::string& cookies) {
+        HttpRequest request;
+        request.url = m_server.CgiUrl() + "?dir=" + dir + "&op=remove";
+        request.cookies = cookies;
+        return Send(request);
+    }
+
+    CSiteCopy m_site;
+    CLighttpd m_server{m_site};
+};
+
+TEST_F(UploadServerTest, AFullUploadInstallsTheGallery) {
+    const std::string package = SampleGalleryPackage("summer", 5000);
+    CUploader uploader(m_server, "Summer", package, "summer");
+    EXPECT_EQ(uploader.Init(), "OK0");
+    EXPECT_EQ(uploader.Put(0), "OK");
+    EXPECT_EQ(uploader.End(), "OK");
+    auto expected = ExpectedTree("summer", 5000, "Summer");
+    expected["alias"] = m_site.Photos().substr(0, 0) + "../htdocs/photos/summer";
+    EXPECT_EQ(Tree(m_site.Photos() + "/GAL1"), expected);
+    EXPECT_EQ(Get(m_server.Url("/photos/summer/index.html")).body, "<html>summer</html>");
+    EXPECT_FALSE(fs::exists(m_site.Photos() + "/gallery"));
+    EXPECT_FALSE(fs::exists(m_site.Photos() + "/gallery.dat"));
+    const HttpReply index = Get(m_server.Url("/photos/"));
+    EXPECT_NE(index.body.find("<a href=/photos/GAL1>Summer</a>"), std::string::npos) << index.body;
+}
+
+TEST_F(UploadServerTest, ABrokenUploadResumesWhereItBroke) {
+    const std::string package = SampleGalleryPackage("resumed", 300000);
+    CUploader uploader(m_server, "Resumed", package);
+    ASSERT_EQ(uploader.Init(), "OK0");
+    uploader.Put(0, 400000);
+    const std::string init = uploader.Init();
+    ASSERT_EQ(init.rfind("OK", 0), 0u) << init;
+    const size_t stored = std::stoul(init.substr(2));
+    EXPECT_GT(stored, 0u);
+    EXPECT_LE(stored, 400000u);
+    EXPECT_EQ(ReadWholeFile(m_site.Photos() + "/gallery.dat"), package.substr(0, stored));
+    EXPECT_EQ(uploader.End(), "ERR03");
+    EXPECT_EQ(uploader.Put(stored), "OK");
+    EXPECT_EQ(uploader.End(), "OK");
+    EXPECT_EQ(Tree(m_site.Photos() + "/GAL1"), ExpectedTree("resumed", 300000, "Resumed"));
+}
+
+TEST_F(UploadServerTest, AnUploadWhoseBytesAllArrivedInstallsAtInit) {
+    const std::string package = SampleGalleryPackage("complete");
+    CUploader uploader(m_server, "Complete", package);
+    ASSERT_EQ(uploader.Init(), "OK0");
+    ASSERT_EQ(uploader.Put(0), "OK");
+    EXPECT_EQ(uploader.Init(), "DONE");
+    EXPECT_EQ(Tree(m_site.Photos() + "/GAL1"), ExpectedTree("complete", 1000, "Complete"));
+}
+
+TEST_F(UploadServerTest, RacingUploadsNeverMixOrShareAFolder) {
+    constexpr int kUploads = 6;
+    std::mutex mutex;
+    std::map<std::string, int> installed;  // album -> times reported installed
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kUploads; ++i) {
+        threads.emplace_back([&, i] {
+            const std::string album = "Album" + std::to_string(i);
+            CUploader uploader(m_server, album, SampleGalleryPackage("marker" + std::to_string(i), 20000 + i * 1000));
+            for (int attempt = 0; attempt < 4; ++attempt) {
+                const std::string reply = uploader.Run();
+                if (reply == "OK" || reply == "DONE") {
+                    std::lock_guard<std::mutex> guard(mutex);
+                    ++installed[album];
+                    return;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+
+    ASSERT_FALSE(installed.empty()) << "the last INIT's upload always gets through";
+    const std::set<std::string> folders = GalleryFolders(m_site);
+    EXPECT_EQ(folders.size(), installed.size());
+    std::set<std::string> found;
+    for (const std::string& folder : folders) {
+        const auto tree = Tree(m_site.Photos() + "/" + folder);
+        const std::string album = tree.count("title") ? tree.at("title") : "";
+        SCOPED_TRACE(folder + " holds " + album);
+        ASSERT_EQ(installed.count(album), 1u) << "installed without being reported";
+        const int i = album.back() - '0';
+        EXPECT_EQ(tree, ExpectedTree("marker" + std::to_string(i), 20000 + i * 1000, album)) << "whole and unmixed";
+        EXPECT_TRUE(found.insert(album).second) << "installed twice";
+    }
+    EXPECT_EQ(IndexedFolders(m_site), folders);
+}
+
+TEST_F(UploadServerTest, LoginSessionsAndRemoval) {
+    ASSERT_EQ(CUploader(m_server, "First", SampleGalleryPackage("first"), "first").Run(), "OK");
+    ASSERT_EQ(CUploader(m_server, "Second", SampleGalleryPackage("second")).Run(), "OK");
+
+    HttpReply wrong;
+    EXPECT_EQ(Login("admin%40example.com", "wrong", &wrong), "");
+    EXPECT_EQ(wrong.status, 302);
+    EXPECT_EQ(wrong.Header("Location"), "/login_in.html");
+
+    const std::string email = std::string(ALBAVISTA_EXAMPLE_EMAIL);
+    const std::string encoded = email.substr(0, email.find('@')) + "%40" + email.substr(email.find('@') + 1);
+    HttpReply right;
+    const std::string cookies = Login(encoded, ALBAVISTA_EXAMPLE_PASSWORD, &right);
+    EXPECT_EQ(right.status, 302);
+    EXPECT_EQ(right.Header("Location"), "/close.html");
+    const std::vector<std::string> setCookies = right.SetCookies();
+    ASSERT_EQ(setCookies.size(), 3u);
+    EXPECT_EQ(setCookies[0], "login=" + encoded + "; path=/; HttpOnly; SameSite=Strict");
+    EXPECT_EQ(setCookies[1].rfind("pass=", 0), 0u);
+    EXPECT_EQ(setCookies[1].find(ALBAVISTA_EXAMPLE_PASSWORD), std::string::npos) << "never the password";
+    EXPECT_NE(setCookies[1].find("; HttpOnly; SameSite=Strict"), std::string::npos);
+    EXPECT_EQ(setCookies[2], "photocookie=set; path=/; SameSite=Strict");
+
+    const struct {
+        const char* why;
+        std::string cookies;
+    } refused[] = {
+        {"no cookies", ""},
+        {"password in the cookie", "login=" + encoded + "; pass=" + ALBAVISTA_EXAMPLE_PASSWORD + "; photocookie=set"},
+        {"session of another user", "login=user%40example.com; " + cookies.substr(cookies.find("pass="))},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.why);
+        const HttpReply reply = Remove("GAL1", c.cookies);
+        EXPECT_EQ(reply.status, 302);
+        EXPECT_EQ(reply.Header("Location"), "/login.html");
+        EXPECT_TRUE(fs::is_directory(m_site.Photos() + "/GAL1"));
+    }
+
+    const HttpReply removed = Remove("GAL1", cookies);
+    EXPECT_EQ(removed.status, 302);
+    EXPECT_EQ(removed.Header("Location"), "/photos/");
+    EXPECT_FALSE(fs::exists(m_site.Photos() + "/GAL1"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_site.Photos() + "/first")));
+    EXPECT_EQ(IndexedFolders(m_site), std::set<std::string>{"GAL2"});
+}
+
+TEST_F(UploadServerTest, HostileInputChangesNothingOutsideHtdocs) {
+    ASSERT_EQ(CUploader(m_server, "Keep", SampleGalleryPackage("keep")).Run(), "OK");
+    const auto outside = [&] {
+        auto snapshot = m_site.Snapshot();
+        std::erase_if(snapshot, [&](const auto& entry) {
+            return entry.first.rfind(m_site.Photos(), 0) == 0 || entry.first.rfind(m_site.Root() + "/lighttpd", 0) == 0 ||
+                   entry.first.rfind(m_site.Path("conf/sessions"), 0) == 0;
+        });
+        return snapshot;
+    };
+    const auto before = outside();
+
+    const std::string cookies = Login("admin%40example.com", ALBAVISTA_EXAMPLE_PASSWORD);
+    const std::string packages[] = {
+        CPackageBytes().File("..\\..\\..\\conf\\u.cfg", "HTDOCS=/\n").Bytes(),
+        CPackageBytes().Folder("p\\").File("p\\..\\..\\login.html", "x").Bytes(),
+        CPackageBytes().File("\\tmp\\albavista-evil", "x").Bytes(),
+        CPackageBytes().File("alias", "../htdocs/login.html").Bytes(),
+    };
+    int album = 0;
+    for (const std::string& package : packages) {
+        SCOPED_TRACE(album);
+        CUploader(m_server, "Hostile" + std::to_string(album++), package).Run();
+    }
+    for (const char* alias : {"../../conf/passwd", "..", "GAL1", "index.html", "templates", "gallery.dat", "/tmp/x",
+                              "../login.html", ".htaccess"}) {
+        SCOPED_TRACE(alias);
+        EXPECT_EQ(CUploader(m_server, std::string("Alias") + alias, SampleGalleryPackage("a"), alias).Run(), "OK");
+    }
+    for (const char* dir : {"..", "..%2F..%2Fconf", "%2E%2E", "GAL1%2F..%2F..", "templates", "index.html", "GAL01",
+                            "%2Ftmp", "", "GAL1%00"}) {
+        SCOPED_TRACE(dir);
+        const HttpReply reply = Remove(dir, cookies);
+        EXPECT_TRUE(reply.status == 404 || reply.status == 400) << reply.status;  // lighttpd itself refuses %00
+    }
+    // Every installed gallery removed again, the aliases' links with them.
+    for (const std::string& folder : GalleryFolders(m_site)) {
+        if (folder != "GAL1") {
+            EXPECT_EQ(Remove(folder, cookies).status, 302);
+        }
+    }
+    EXPECT_EQ(outside(), before);
+    EXPECT_FALSE(fs::exists("/tmp/albavista-evil"));
+    EXPECT_TRUE(fs::is_directory(m_site.Photos() + "/GAL1"));
+    EXPECT_TRUE(fs::exists(m_site.Photos() + "/templates/index.html"));
+    EXPECT_TRUE(fs::exists(m_site.Photos() + "/index.html"));
+}
+
+TEST_F(UploadServerTest, BrowserOperations) {
+    const HttpReply index = Get(m_server.CgiUrl() + "?op=index");
+    EXPECT_EQ(index.status, 200);
+    EXPECT_EQ(index.Header("Content-type"), "text/plain");
+    EXPECT_EQ(index.body, "INDEX");
+    EXPECT_TRUE(fs::exists(m_site.Photos() + "/index.html"));
+    EXPECT_EQ(Get(m_server.CgiUrl() + "?op=other").status, 400);
+    EXPECT_EQ(Get(m_server.CgiUrl()).status, 400);
+}
+
+TEST_F(UploadServerTest, ConfigurationErrorsComeFirst) {
+    fs::rename(m_site.Path("conf/passwd"), m_site.Path("conf/passwd.off"));
+    EXPECT_EQ(CUploader(m_server, "x", "y").Init(), "ERR06");
+    EXPECT_EQ(Get(m_server.CgiUrl() + "?op=index").body, "ERR06");
+    fs::rename(m_site.Path("conf/u.cfg"), m_site.Path("conf/u.cfg.off"));
+    EXPECT_EQ(CUploader(m_server, "x", "y").Init(), "ERR05");
+    const HttpReply browser = Get(m_server.CgiUrl() + "?op=index");
+    EXPECT_EQ(browser.body, "ERR05");
+    EXPECT_EQ(browser.Header("Content-Type"), "text/plain");
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// Helpers of the website tests: raw packages, a copy of the staged site, lighttpd and HTTP requests.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TestFiles.h"
+
+/// Builds payload archive bytes entry by entry, hostile names included.
+class CPackageBytes {
+public:
+    CPackageBytes& Folder(const std::string& archiveName);
+    CPackageBytes& File(const std::string& archiveName, const std::string& data);
+    /// A raw entry header with any size field, for truncated and broken packages.
+    CPackageBytes& Raw(const std::string& bytes);
+    const std::string& Bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+/// A small gallery package like the application's: index.html, galdata.js, p\ with pictures.
+std::string SampleGalleryPackage(const std::string& marker, size_t pictureBytes = 1000);
+
+/// The upload name token of an album name: hex of its UTF-16LE bytes.
+std::string NameTokenOf(const std::string& albumName);
+
+/// Hex of the bytes, two uppercase digits each.
+std::string Hex(const std::string& bytes);
+
+/// A copy of the staged site (cgi-bin, conf, htdocs without the Flash emulator) in a temporary folder.
+class CSiteCopy {
+public:
+    CSiteCopy();
+    std::string Root() const { return m_folder.Path(); }
+    std::string Photos() const { return m_folder / "site/htdocs/photos"; }
+    std::string Site() const { return m_folder / "site"; }
+    std::string Path(const std::string& relative) const { return m_folder / ("site/" + relative); }
+    /// Every path below the temporary folder with its kind and size, to prove nothing else changed.
+    std::map<std::string, std::string> Snapshot() const;
+
+private:
+    TempFolder m_folder;
+};
+
+/// A real lighttpd serving a site copy on 127.0.0.1; stopped when destroyed.
+class CLighttpd {
+public:
+    explicit CLighttpd(const CSiteCopy& site);
+    ~CLighttpd();
+    CLighttpd(const CLighttpd&) = delete;
+    CLighttpd& operator=(const CLighttpd&) = delete;
+    std::string Url(const std::string& path) const;
+    std::string CgiUrl() const { return Url("/cgi-bin/u.cgi"); }
+
+private:
+    std::string m_state;
+    int m_port = 0;
+};
+
+struct HttpReply {
+    long status = 0;
+    std::string headers;
+    std::string body;
+    /// The value of the first header line `name` (case-insensitive), empty when absent.
+    std::string Header(const std::string& name) const;
+    /// Every Set-Cookie line's value.
+    std::vector<std::string> SetCookies() const;
+};
+
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::string> headers;
+    std::optional<std::string> body;
+    /// Ends the connection after this many body bytes were sent (a broken upload).
+    std::optional<size_t> cutAfter;
+    std::string cookies;
+};
+
+/// Sends one request with libcurl (no redirect following); a transport failure gives status 0.
+HttpReply Send(const HttpRequest& request);
+
+/// A GET request without extra headers.
+HttpReply Get(const std::string& url);
+
+/// The example account of the shipped site.
+std::vector<std::string> AuthHeaders(const std::string& email = ALBAVISTA_EXAMPLE_EMAIL,
+                                     const std::string& password = ALBAVISTA_EXAMPLE_PASSWORD);

@@ -1,0 +1,77 @@
+// Session files named by random tokens; their age is their modification time.
+#include "SessionStore.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "FileUtils.h"
+#include "UniqueFd.h"
+
+namespace {
+
+constexpr size_t kTokenBytes = 32;
+
+bool IsToken(const std::string& text) {
+    return text.size() == kTokenBytes * 2 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+std::string SessionRecord(const std::string& email, const std::string& passwordField) {
+    return email + "\n" + passwordField;
+}
+
+}  // namespace
+
+std::string CSessionStore::FolderFor(const std::string& accessListPath) {
+    const size_t slash = accessListPath.rfind('/');
+    return (slash == std::string::npos ? std::string() : accessListPath.substr(0, slash + 1)) + "sessions/";
+}
+
+Result<std::string> CSessionStore::Create(const std::string& email, const std::string& passwordField) {
+    if (::mkdir(m_folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return MakeError(ErrorCode::kIoError, m_folder + ": cannot create: " + std::strerror(errno));
+    }
+    RemoveExpired();
+    unsigned char random[kTokenBytes];
+    for (size_t done = 0; done < sizeof random;) {
+        const ssize_t got = ::getrandom(random + done, sizeof random - done, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return MakeError(ErrorCode::kInternal, std::string("getrandom: ") + std::strerror(errno));
+        done += static_cast<size_t>(got);
+    }
+    std::string token = HexEncode(random, sizeof random);
+    for (char& c : token) c = static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
+    RETURN_IF_ERROR(WriteFileAtomically(m_folder + token, SessionRecord(email, passwordField), 0600));
+    return token;
+}
+
+bool CSessionStore::Check(const std::string& token, const std::string& email, const std::string& passwordField) const {
+    if (!IsToken(token) || email.empty() || passwordField.empty()) return false;
+    UniqueFd fd(::open((m_folder + token).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) return false;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (std::time(nullptr) - st.st_mtime > kSessionLifetimeSeconds) return false;
+    const std::string expected = SessionRecord(email, passwordField);
+    std::string record(expected.size() + 1, '\0');
+    const ssize_t got = ::read(fd.get(), record.data(), record.size());
+    return got == static_cast<ssize_t>(expected.size()) && record.compare(0, expected.size(), expected) == 0;
+}
+
+void CSessionStore::RemoveExpired() const {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(m_folder.c_str()), ::closedir);
+    if (!dir) return;
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir.get())) {
+        struct stat st {};
+        if (!IsToken(entry->d_name) || ::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (now - st.st_mtime > kSessionLifetimeSeconds) ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+    }
+}
