@@ -1,8 +1,10 @@
 // Gallery page script: draws the thumbnail pages, the item pages and the video player from the
 // Gallery object of galdata.js, using the fragments of htmltpl.js.
 
-// The Flash emulator is shipped once with the server site, one folder above every gallery.
-var kFlashPlayerScript = "../ruffle/ruffle.js";
+// The Flash emulator is shipped once with the server site, in ruffle/ at the top of its web folder.
+// The site keeps its galleries in photos/ there, so a gallery finds it two folders up; from a
+// gallery kept elsewhere the site's top is tried next.
+var kFlashPlayerScripts = ["../../ruffle/ruffle.js", "/ruffle/ruffle.js"];
 
 // Replaces every occurrence as plain text; String.replace would read "$" patterns in the value.
 function replaceAll(text, placeholder, value) {
@@ -177,11 +179,21 @@ function loadFlashPlayer() {
         return;
     if (document.getElementById("albavista-flash-player"))
         return;
+    loadFlashPlayerScript(0);
+}
+
+function loadFlashPlayerScript(candidate) {
+    if (candidate >= kFlashPlayerScripts.length)
+        return;
     var script = document.createElement("script");
     script.id = "albavista-flash-player";
     // The emulator is UTF-8; without this the browser would read it in the page's UTF-16.
     script.charset = "utf-8";
-    script.src = kFlashPlayerScript;
+    script.src = kFlashPlayerScripts[candidate];
+    script.onerror = function () {
+        script.parentNode.removeChild(script);
+        loadFlashPlayerScript(candidate + 1);
+    };
     (document.head || document.documentElement).appendChild(script);
 }
 

@@ -19,6 +19,7 @@ const kGalleries = {
   one: { items: photos(1) },
   noBig: { items: photos(3), haveBigImg: false },
   clip: { items: [photos(1)[0], kClip], name: 'Clips' },
+  'deeper/clip': { items: [photos(1)[0], kClip], name: 'Clips' },
   empty: { items: [], name: 'Nothing yet' },
   zero: { items: photos(3), rows: 0, cols: 0 },
   quotes: {
@@ -63,7 +64,8 @@ function summarize() {
     embed: embed ? Object.fromEntries(Array.from(embed.attributes).map((a) => [a.name, a.value])) : null,
     download: download ? link(download) : null,
     evil: document.getElementById('evil') !== null,
-    flashScript: document.getElementById('albavista-flash-player')?.getAttribute('src') ?? null,
+    flashScripts: performance.getEntriesByType('resource').map((entry) => new URL(entry.name))
+      .filter((url) => url.pathname.endsWith('ruffle.js')).map((url) => url.pathname),
   };
 }
 
@@ -172,7 +174,7 @@ const kCases = [
     assert.equal(s.picture.src, 'w/00.jpg');
     assert.equal(s.embed, null);
     assert.equal(s.download, null);
-    assert.equal(s.flashScript, null, 'the emulator is loaded only for a clip');
+    assert.deepEqual(s.flashScripts, [], 'the emulator is loaded only for a clip');
   }],
   ['a clip shows the player of the medium box and the download link', 'clip', '?level=2&obj=01.jpg', (s) => {
     assert.equal(s.title, 'Clips');
@@ -183,7 +185,11 @@ const kCases = [
       flashvars: 'width=320&height=240&file=../w/01.flv&image=../w/01.jpg',
     });
     assert.deepEqual(s.download, { href: 'w/01.avi', text: 'Download video' });
-    assert.equal(s.flashScript, '../ruffle/ruffle.js');
+    assert.ok(s.flashScripts.length > 0);
+    assert.ok(s.flashScripts.every((path) => path === '/ruffle/ruffle.js'), s.flashScripts.join());
+  }],
+  ['a gallery kept deeper finds the emulator at the top of the site', 'deeper/clip', '?level=2&obj=01.jpg', (s) => {
+    assert.deepEqual(s.flashScripts, ['/photos/ruffle/ruffle.js', '/ruffle/ruffle.js']);
   }],
   ['an empty gallery shows its name and nothing else', 'empty', '', (s) => {
     assert.equal(s.title, 'Nothing yet');
@@ -246,7 +252,7 @@ describe('gallery pages', () => {
 
   before(async () => {
     site = mkdtempSync(join(process.env.TMPDIR || tmpdir(), 'albavista-pages-'));
-    for (const [name, gallery] of Object.entries(kGalleries)) writeGallery(join(site, 'htdocs', name), gallery);
+    for (const [name, gallery] of Object.entries(kGalleries)) writeGallery(join(site, 'htdocs', 'photos', name), gallery);
     server = startSite(site);
     browser = await launchChromium();
     page = await browser.context.newPage();
@@ -263,7 +269,7 @@ describe('gallery pages', () => {
   for (const [name, gallery, query, check] of kCases) {
     test(`${name} (${gallery}${query})`, async () => {
       errors.length = 0;
-      await page.goto(`${server.base}/${gallery}/index.html${query}`, { waitUntil: 'load' });
+      await page.goto(`${server.base}/photos/${gallery}/index.html${query}`, { waitUntil: 'load' });
       check(await page.evaluate(summarize));
       assert.deepEqual(errors, []);
     });
@@ -271,7 +277,7 @@ describe('gallery pages', () => {
 
   test('the two templates differ only in their colours and sizes', async () => {
     const look = async (gallery) => {
-      await page.goto(`${server.base}/${gallery}/index.html?level=2&obj=00.jpg`, { waitUntil: 'load' });
+      await page.goto(`${server.base}/photos/${gallery}/index.html?level=2&obj=00.jpg`, { waitUntil: 'load' });
       return page.evaluate(() => {
         const style = (selector) => getComputedStyle(document.querySelector(selector));
         return {
@@ -304,7 +310,7 @@ describe('gallery pages', () => {
 
   test('opened from disk: everything shows, the player is not loaded', async () => {
     errors.length = 0;
-    const start = pathToFileURL(join(site, 'htdocs', 'clip', 'index.html')).href;
+    const start = pathToFileURL(join(site, 'htdocs', 'photos', 'clip', 'index.html')).href;
     await page.goto(start, { waitUntil: 'load' });
     const thumbnails = await page.evaluate(summarize);
     assert.deepEqual(thumbnails.rows.map((row) => row.map((cell) => cell.loaded)), [[80, 80]]);
@@ -312,7 +318,7 @@ describe('gallery pages', () => {
     const item = await page.evaluate(summarize);
     assert.equal(item.embed.src, 'a/mediaplayer.swf');
     assert.deepEqual(item.download, { href: 'w/01.avi', text: 'Download video' });
-    assert.equal(item.flashScript, null);
+    assert.deepEqual(item.flashScripts, []);
     assert.deepEqual(errors, []);
   });
 });

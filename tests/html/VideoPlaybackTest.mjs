@@ -55,7 +55,8 @@ let site, server, browser;
 before(async () => {
   assert.ok(existsSync(join(kRuffle, 'ruffle.js')), `${kRuffle} is missing: build the project after npm install`);
   site = mkdtempSync(join(process.env.TMPDIR || tmpdir(), 'albavista-video-'));
-  const gallery = join(site, 'htdocs', 'GAL1');
+  // The site's own layout: galleries in htdocs/photos/, the emulator in htdocs/ruffle/.
+  const gallery = join(site, 'htdocs', 'photos', 'GAL1');
   if (existsSync(kGalleryBuild)) {
     const work = join(site, 'album');
     mkdirSync(work);
@@ -78,7 +79,7 @@ test('a click plays the clip, the next click pauses it', async () => {
   const page = await browser.context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${server.base}/GAL1/index.html?level=2&obj=01.jpg`, { waitUntil: 'load' });
+  await page.goto(`${server.base}/photos/GAL1/index.html?level=2&obj=01.jpg`, { waitUntil: 'load' });
 
   const player = page.locator('ruffle-embed').first();
   await player.waitFor({ state: 'visible', timeout: 60000 });
@@ -102,7 +103,7 @@ test('a click plays the clip, the next click pauses it', async () => {
   // Before the click the player stands still on the preview picture.
   await page.waitForFunction(() => {
     const log = window.performance.getEntriesByType('resource').map((entry) => entry.name);
-    return log.some((name) => name.endsWith('/GAL1/w/01.jpg'));
+    return log.some((name) => name.endsWith('/photos/GAL1/w/01.jpg'));
   }, null, { timeout: 60000 });
   const still = await stillFrame();
   assert.ok(still, 'nothing moves before the click');
@@ -122,8 +123,8 @@ test('a click plays the clip, the next click pauses it', async () => {
   assert.notEqual(paused, still, 'paused on a frame of the video');
 
   const log = readFileSync(join(site, 'state', 'access.log'), 'utf8');
-  assert.match(log, /"GET \/GAL1\/a\/mediaplayer\.swf HTTP\/1\.1" 200 /);
-  assert.match(log, /"GET \/GAL1\/w\/01\.jpg HTTP\/1\.1" 200 /);
-  assert.match(log, /"GET \/GAL1\/w\/01\.flv HTTP\/1\.1" 200 /);
+  assert.match(log, /"GET \/photos\/GAL1\/a\/mediaplayer\.swf HTTP\/1\.1" 200 /);
+  assert.match(log, /"GET \/photos\/GAL1\/w\/01\.jpg HTTP\/1\.1" 200 /);
+  assert.match(log, /"GET \/photos\/GAL1\/w\/01\.flv HTTP\/1\.1" 200 /);
   assert.deepEqual(errors, []);
 });
