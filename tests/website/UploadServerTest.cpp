@@ -1,11 +1,14 @@
 // u.cgi behind a real lighttpd: uploads, broken and racing uploads, login, removal, hostile input.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
 
+#include "FileUtils.h"
 #include "WebsiteTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -19,11 +22,13 @@ public:
         : m_server(server), m_album(std::move(album)), m_package(std::move(package)), m_alias(std::move(alias)) {}
 
     std::string Init() const { return Command("INIT", {"X-FileSize: " + Size()}).body; }
-    std::string Put(size_t offset, std::optional<size_t> cutAfter = std::nullopt) const {
+    std::string Put(size_t offset, std::optional<size_t> cutAfter = std::nullopt,
+                    std::function<void()> beforeCut = {}) const {
         HttpRequest request = Request("PUT", {});
         request.method = "PUT";
         request.body = m_package.substr(offset);
         request.cutAfter = cutAfter;
+        request.beforeCut = std::move(beforeCut);
         return Send(request).body;
     }
     std::string End() const {
@@ -156,7 +161,13 @@ TEST_F(UploadServerTest, ABrokenUploadResumesWhereItBroke) {
     const std::string package = SampleGalleryPackage("resumed", 300000);
     CUploader uploader(m_server, "Resumed", package);
     ASSERT_EQ(uploader.Init(), "OK0");
-    uploader.Put(0, 400000);
+    // The connection breaks only once the server has stored some of the bytes sent before it.
+    const std::string data = m_site.Photos() + "/gallery.dat";
+    uploader.Put(0, 400000, [&] {
+        for (int wait = 0; wait < 200 && GetFileSize64(data) <= 0; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    });
     const std::string init = uploader.Init();
     ASSERT_EQ(init.rfind("OK", 0), 0u) << init;
     const size_t stored = std::stoul(init.substr(2));

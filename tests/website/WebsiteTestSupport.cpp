@@ -168,11 +168,16 @@ struct UploadState {
     size_t position = 0;
     size_t limit = 0;
     bool cut = false;
+    const std::function<void()>* beforeCut = nullptr;
 };
 
 size_t ReadBody(char* buffer, size_t size, size_t count, void* user) {
     auto* state = static_cast<UploadState*>(user);
-    if (state->position >= state->limit) return state->cut ? CURL_READFUNC_ABORT : 0;
+    if (state->position >= state->limit) {
+        if (!state->cut) return 0;
+        if (state->beforeCut && *state->beforeCut) (*state->beforeCut)();
+        return CURL_READFUNC_ABORT;
+    }
     const size_t take = std::min(size * count, state->limit - state->position);
     std::memcpy(buffer, state->body->data() + state->position, take);
     state->position += take;
@@ -209,6 +214,7 @@ HttpReply Send(const HttpRequest& request) {
         upload.body = &*request.body;
         upload.limit = request.cutAfter ? std::min(*request.cutAfter, request.body->size()) : request.body->size();
         upload.cut = request.cutAfter.has_value();
+        upload.beforeCut = &request.beforeCut;
         curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(curl.get(), CURLOPT_READFUNCTION, ReadBody);
         curl_easy_setopt(curl.get(), CURLOPT_READDATA, &upload);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +79,8 @@ struct HttpRequest {
     std::optional<std::string> body;
     /// Ends the connection after this many body bytes were sent (a broken upload).
     std::optional<size_t> cutAfter;
+    /// Runs once all bytes before the cut are sent, before the connection ends.
+    std::function<void()> beforeCut;
     std::string cookies;
 };
 

@@ -24,6 +24,10 @@ void WriteReply(const std::string& reply) {
 int main() {
     // A client that hung up must not stop a request half-way through its reply.
     std::signal(SIGPIPE, SIG_IGN);
+    // A web server ends its CGI program when the client goes away in the middle of an upload; the
+    // bytes that did arrive are kept for the resumption, so the request reads on to the end of its
+    // input (which is then closed) instead of stopping at once.
+    std::signal(SIGTERM, SIG_IGN);
     CCgiRequest request = CCgiRequest::FromEnvironment();
     std::string nameToken = request.Header("X-GalleryName");
     nameToken.erase(0, nameToken.empty() ? 0 : 1);

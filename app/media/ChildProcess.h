@@ -1,0 +1,22 @@
+// Runs a program with an argument vector (never through a shell) and reads its output lines.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Result.h"
+
+/// What a finished program left behind.
+struct ChildOutcome {
+    /// The exit code, or 128 + the signal number when a signal ended it.
+    int exitCode = 0;
+    /// The last lines it wrote to its error output (at most a few kilobytes).
+    std::string errorTail;
+};
+
+/// Starts `arguments[0]` (looked up in PATH) with the arguments as they are, standard input from
+/// /dev/null, and calls `onOutputLine` for every line of its standard output while it runs.
+/// Returns once it has ended. kUnavailable when it cannot be started.
+Result<ChildOutcome> RunChildProcess(const std::vector<std::string>& arguments,
+                                     const std::function<void(const std::string&)>& onOutputLine);

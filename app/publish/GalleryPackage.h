@@ -1,0 +1,16 @@
+// The gallery package: a built gallery folder packed into one file beside it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Result.h"
+
+/// The package path of a gallery output folder: the folder's path without its trailing '/',
+/// followed by ".pkg" (/home/a/ToWeb/ gives /home/a/ToWeb.pkg). Fails for the root folder.
+Result<std::string> GalleryPackagePath(std::string galleryDir);
+
+/// Writes the package of `galleryDir` to `packagePath`: an older package of that name is deleted
+/// first, then the folder is packed in a fixed order, so the same folder always gives the same
+/// bytes. Gives the package's size. A packing that fails leaves no package behind.
+Result<int64_t> WriteGalleryPackage(const std::string& galleryDir, const std::string& packagePath);

@@ -1,0 +1,146 @@
+// The upload run, as the uploader thread carries it out.
+#include "UploadGalleryThread.h"
+
+#include <cstring>
+#include <thread>
+
+#include "GalleryPackage.h"
+#include "HttpClient.h"
+#include "Options.h"
+#include "ProductClient.h"
+#include "UploadProtocol.h"
+
+namespace {
+
+std::string TextOf(const std::string& key) {
+    return g_pProductClient ? g_pProductClient->GetText(key) : key;
+}
+
+class CUploadRun {
+public:
+    CUploadRun(const UploadRunSettings& settings, IUploadObserver& observer,
+               const std::atomic<bool>& stop)
+        : m_settings(settings), m_observer(observer), m_stop(stop) {}
+
+    UploadResult Run();
+
+private:
+    UploadResult Done();
+    UploadResult Failed(int code, std::string message);
+    bool Stopped() const { return m_stop.load(); }
+    UploadIdentity Identity() {
+        return {m_options.m_strEmail, m_options.m_strPassword, m_observer.GetAlbumName()};
+    }
+    /// Sets up a client for the options' URL with `lines`; false when it cannot be opened.
+    bool Prepare(CHttpClient& client, const std::vector<std::string>& lines);
+    static std::string ReplyText(const char* body) {
+        return body ? std::string(body, std::strlen(body)) : "";
+    }
+
+    const UploadRunSettings& m_settings;
+    IUploadObserver& m_observer;
+    const std::atomic<bool>& m_stop;
+    COptions m_options;
+    UploadResult m_result;
+    // Each request has its client; all live until the run ends.
+    CHttpClient m_init;
+    CHttpClient m_put;
+    CHttpClient m_end;
+};
+
+UploadResult CUploadRun::Done() {
+    m_result.done = true;
+    m_result.failureCode = 0;
+    m_result.message.clear();
+    m_observer.OnUploadDone();
+    return m_result;
+}
+
+UploadResult CUploadRun::Failed(int code, std::string message) {
+    m_result.done = false;
+    m_result.failureCode = code;
+    m_result.message = std::move(message);
+    m_observer.OnUploadFailed(code);
+    return m_result;
+}
+
+bool CUploadRun::Prepare(CHttpClient& client, const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) client.AddHeader(line);
+    client.m_hNotifyWnd = &m_observer;
+    client.m_strRequestUrl = m_options.m_strUrl;
+    client.m_pbStop = &m_stop;
+    return client.Open();
+}
+
+UploadResult CUploadRun::Run() {
+    Result<std::string> package = GalleryPackagePath(m_settings.galleryDir);
+    if (!package.ok()) return Failed(0, package.error().message);
+    // Checked before anything is packed or sent, so a bad alias cannot cost a whole upload.
+    Status alias = CheckAlias(m_observer.GetAlias());
+    if (!alias.ok()) return Failed(0, alias.error().message);
+
+    m_observer.SetStatusText(TextOf("ArchivingImages"));
+    Result<int64_t> size = WriteGalleryPackage(m_settings.galleryDir, package.value());
+    if (!size.ok()) return Failed(0, size.error().message);
+    m_result.packageSize = size.value();
+    if (size.value() <= 0) return Failed(0, package.value() + ": the gallery folder is empty");
+
+    m_options = COptions(m_settings.programFolder);
+    m_options.LoadOptions();
+    m_observer.SetStatusText(TextOf("UploadingImages"));
+
+    const char* initBody = nullptr;
+    if (Prepare(m_init, InitHeaderLines(Identity(), size.value())))
+        initBody = m_init.Request(m_options.m_strUrl);
+    const std::string initText = ReplyText(initBody);
+    const std::string initError = m_init.LastError();
+    m_init.FreeBody();
+    const InitReply init = ReadInitReply(initText);
+    if (initBody && init.kind == InitReply::Kind::kDone) return Done();
+    if (Stopped()) return Failed(kUploadStopped, "stopped");
+    if (!initBody) return Failed(0, "INIT: " + initError);
+    if (init.kind == InitReply::Kind::kFailed)
+        return Failed(init.code, "INIT answered \"" + initText + "\"");
+    if (init.offset < 0 || init.offset > size.value()) {
+        return Failed(0, "INIT answered \"" + initText + "\", an offset outside the package of " +
+                             std::to_string(size.value()) + " bytes");
+    }
+
+    m_result.resumeOffset = init.offset;
+    if (!Prepare(m_put, PutHeaderLines(Identity()))) return Failed(0, "PUT: " + m_put.LastError());
+    m_put.m_nChunkSize = 4096;
+    m_put.m_nResumeOffset = init.offset;
+    // Whatever the server now holds is judged by END.
+    (void)m_put.PutFile(m_options.m_strUrl, package.value());
+    m_result.bytesSent = m_put.BytesSent();
+    const std::string putError = m_put.LastError();
+    if (Stopped()) return Failed(kUploadStopped, "stopped");
+
+    std::this_thread::sleep_for(m_settings.pauseBeforeEnd);
+
+    const std::string endAlias = m_observer.GetAlias();
+    alias = CheckAlias(endAlias);
+    if (!alias.ok()) return Failed(0, alias.error().message);
+    const char* endBody = nullptr;
+    if (Prepare(m_end, EndHeaderLines(Identity(), endAlias, m_options.m_bPrivate, size.value()))) {
+        endBody = m_end.Request(m_options.m_strUrl);
+    }
+    if (endBody && m_end.m_nBodyLength == 2 && std::memcmp(endBody, "OK", 2) == 0) {
+        m_end.FreeBody();
+        return Done();
+    }
+    if (Stopped()) return Failed(kUploadStopped, "stopped");
+    if (!endBody) return Failed(0, "END: " + m_end.LastError());
+    const std::string endText = ReplyText(endBody);
+    std::string message = "END answered \"" + endText + "\"";
+    if (!putError.empty()) message += " after the PUT failed: " + putError;
+    return Failed(ReadErrorCode(endText), message);
+}
+
+}  // namespace
+
+UploadResult UploadGalleryThread(const UploadRunSettings& settings, IUploadObserver& observer,
+                                 const std::atomic<bool>& stopRequested) {
+    CUploadRun run(settings, observer, stopRequested);
+    return run.Run();
+}

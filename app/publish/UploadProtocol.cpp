@@ -1,0 +1,104 @@
+// Builds the upload's header lines and reads the server's reply tokens.
+#include "UploadProtocol.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "FileUtils.h"
+#include "ProductClient.h"
+#include "Utf16.h"
+
+namespace {
+
+std::string Hex(const std::string& bytes) {
+    return HexEncode(bytes.data(), static_cast<int64_t>(bytes.size()));
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+std::vector<std::string> IdentityHeaderLines(const UploadIdentity& identity) {
+    return {
+        "X-AuthEmail: " + Hex(identity.email) + "\r\n",
+        "X-AuthPassword: P" + Hex(identity.password) + "\r\n",
+        "X-GalleryName: G" + Hex(Utf16ToLeBytes(Utf8ToUtf16(identity.albumName))) + "\r\n",
+    };
+}
+
+std::vector<std::string> InitHeaderLines(const UploadIdentity& identity, int64_t packageSize) {
+    std::vector<std::string> lines = IdentityHeaderLines(identity);
+    lines.push_back("X-FileSize: " + CProductClient::IntToString(packageSize) + "\r\n");
+    lines.push_back("X-Command: INIT\r\n");
+    return lines;
+}
+
+std::vector<std::string> PutHeaderLines(const UploadIdentity& identity) {
+    std::vector<std::string> lines = IdentityHeaderLines(identity);
+    lines.push_back("X-Command: PUT\r\n");
+    return lines;
+}
+
+std::vector<std::string> EndHeaderLines(const UploadIdentity& identity, const std::string& alias,
+                                        int32_t bPrivate, int64_t packageSize) {
+    std::vector<std::string> lines = IdentityHeaderLines(identity);
+    if (!alias.empty()) lines.push_back("X-GalleryAlias: " + alias + "\r\n");
+    lines.push_back("X-Private: " + std::to_string(bPrivate) + "\r\n");
+    lines.push_back("X-FileSize: " + CProductClient::IntToString(packageSize) + "\r\n");
+    lines.push_back("X-Command: END\r\n");
+    return lines;
+}
+
+Status CheckAlias(const std::string& alias) {
+    for (unsigned char c : alias) {
+        if (c < 0x20 || c == 0x7F) {
+            return MakeError(ErrorCode::kInvalidArgument,
+                             "the alias \"" + alias + "\" holds a control character");
+        }
+        if (c == '/' || c == '\\') {
+            return MakeError(ErrorCode::kInvalidArgument,
+                             "the alias \"" + alias + "\" holds a path separator");
+        }
+    }
+    return OkStatus();
+}
+
+int ReadErrorCode(std::string_view text) {
+    if (!StartsWith(text, "ERR")) return 0;
+    int code = 0;
+    for (char c : text.substr(3, 2)) {
+        if (c < '0' || c > '9') break;
+        code = code * 10 + (c - '0');
+    }
+    return code;
+}
+
+InitReply ReadInitReply(std::string_view text) {
+    InitReply reply;
+    if (text == "DONE") {
+        reply.kind = InitReply::Kind::kDone;
+        return reply;
+    }
+    if (!StartsWith(text, "OK")) {
+        reply.code = ReadErrorCode(text);
+        return reply;
+    }
+    reply.kind = InitReply::Kind::kResume;
+    std::string_view rest = text.substr(2);
+    const bool negative = StartsWith(rest, "-");
+    if (negative) rest.remove_prefix(1);
+    int64_t offset = 0;
+    for (char c : rest) {
+        if (c < '0' || c > '9') break;
+        // An offset past any package size is refused later as out of range; keep it there.
+        if (offset > (std::numeric_limits<int64_t>::max() - 9) / 10) {
+            offset = std::numeric_limits<int64_t>::max();
+            break;
+        }
+        offset = offset * 10 + (c - '0');
+    }
+    reply.offset = negative ? -offset : offset;
+    return reply;
+}

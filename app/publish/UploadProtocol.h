@@ -1,0 +1,50 @@
+// The upload protocol on the wire: the header lines of INIT, PUT and END and the reading of
+// replies.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Result.h"
+
+/// The failure code of a run that the user stopped.
+inline constexpr int kUploadStopped = 911;
+
+/// Who uploads and which album: UTF-8 texts as the options and the main window hold them.
+struct UploadIdentity {
+    std::string email;
+    std::string password;
+    std::string albumName;
+};
+
+/// "X-AuthEmail: " + HEX(e-mail bytes), "X-AuthPassword: P" + HEX(password bytes) and
+/// "X-GalleryName: G" + HEX(album name as UTF-16LE), each ending in CR LF.
+std::vector<std::string> IdentityHeaderLines(const UploadIdentity& identity);
+/// The five lines of INIT: identity, "X-FileSize", "X-Command: INIT".
+std::vector<std::string> InitHeaderLines(const UploadIdentity& identity, int64_t packageSize);
+/// The four lines of PUT: identity, "X-Command: PUT".
+std::vector<std::string> PutHeaderLines(const UploadIdentity& identity);
+/// The lines of END: identity, "X-GalleryAlias" (only for a non-empty alias), "X-Private",
+/// "X-FileSize", "X-Command: END".
+std::vector<std::string> EndHeaderLines(const UploadIdentity& identity, const std::string& alias,
+                                        int32_t bPrivate, int64_t packageSize);
+
+/// Refuses an alias that the server could not use as a link name: control characters and
+/// path separators. The empty alias (none) is fine.
+Status CheckAlias(const std::string& alias);
+
+/// What an INIT reply says.
+struct InitReply {
+    enum class Kind { kDone, kResume, kFailed };
+    Kind kind = Kind::kFailed;
+    int64_t offset = 0;  ///< for kResume: the byte the PUT starts at (may be out of range)
+    int code = 0;        ///< for kFailed: the server's ERR code, else 0
+};
+
+/// Reads an INIT reply text: "DONE"; "OK" + [-]digits (no digits: 0); "ERR" + two digits;
+/// anything else fails with 0. Case-sensitive.
+InitReply ReadInitReply(std::string_view text);
+/// The code of an "ERR" reply (the two characters after "ERR" as a decimal number), 0 otherwise.
+int ReadErrorCode(std::string_view text);

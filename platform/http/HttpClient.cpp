@@ -1,0 +1,386 @@
+// CHttpClient over libcurl: GET with the whole body, streamed PUT, 301 handling, retries.
+#include "HttpClient.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "HeaderBlock.h"
+#include "HttpHeaderLines.h"
+#include "HttpUrl.h"
+#include "ProductClient.h"
+#include "UniqueFd.h"
+
+namespace {
+
+constexpr const char* kDefaultUserAgent = "Tessaray Client";
+
+struct CurlListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
+
+Result<CurlList> MakeCurlList(const std::vector<std::string>& entries) {
+    CurlList list;
+    for (const std::string& entry : entries) {
+        curl_slist* grown = curl_slist_append(list.get(), entry.c_str());
+        if (!grown) return MakeError(ErrorCode::kInternal, "out of memory for header lines");
+        (void)list.release();
+        list.reset(grown);
+    }
+    return list;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+/// What one transfer gathers from the server.
+struct Reply {
+    std::string headers;
+    std::vector<char> body;
+    bool gotStatusLine = false;
+    bool bodyTooLong = false;
+    bool keepBody = true;
+};
+
+size_t OnHeaderLine(char* data, size_t size, size_t count, void* context) {
+    Reply& reply = *static_cast<Reply*>(context);
+    const size_t length = size * count;
+    // An interim reply (100 Continue) is followed by the final one: keep only the last block.
+    if (length >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
+        reply.headers.clear();
+        reply.gotStatusLine = true;
+    }
+    reply.headers.append(data, length);
+    return length;
+}
+
+size_t OnBodyData(char* data, size_t size, size_t count, void* context) {
+    Reply& reply = *static_cast<Reply*>(context);
+    const size_t length = size * count;
+    if (!reply.keepBody) return length;
+    if (reply.body.size() + length > static_cast<size_t>(CHttpClient::kMaxBodyLength)) {
+        reply.bodyTooLong = true;
+        return 0;
+    }
+    reply.body.insert(reply.body.end(), data, data + length);
+    return length;
+}
+
+/// The PUT body being streamed from the file.
+struct PutBody {
+    int fd = -1;
+    int64_t position = 0;
+    int64_t total = 0;
+    int64_t sent = 0;
+    size_t chunkSize = 0;
+    bool reportProgress = false;
+    bool stopped = false;
+    bool readFailed = false;
+    const std::atomic<bool>* stop = nullptr;
+    IHttpNotify* notify = nullptr;
+};
+
+size_t OnPutData(char* buffer, size_t size, size_t count, void* context) {
+    PutBody& body = *static_cast<PutBody*>(context);
+    if (body.stop && body.stop->load()) {
+        body.stopped = true;
+        return CURL_READFUNC_ABORT;
+    }
+    const int64_t left = body.total - body.sent;
+    if (left <= 0) return 0;
+    const size_t wanted =
+        static_cast<size_t>(std::min<int64_t>(left, std::min(body.chunkSize, size * count)));
+    ssize_t got;
+    do {
+        got = ::pread(body.fd, buffer, wanted, body.position);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        body.readFailed = true;
+        return CURL_READFUNC_ABORT;
+    }
+    body.position += got;
+    body.sent += got;
+    if (body.notify && body.reportProgress)
+        body.notify->OnHttpProgress(static_cast<int>(body.sent * 100 / body.total));
+    return static_cast<size_t>(got);
+}
+
+}  // namespace
+
+struct CHttpClient::Session {
+    CURL* curl = nullptr;
+    char error[CURL_ERROR_SIZE] = {};
+    Reply reply;
+};
+
+void CHttpClient::SessionDeleter::operator()(Session* session) const {
+    if (session->curl) curl_easy_cleanup(session->curl);
+    delete session;
+}
+
+CHttpClient::CHttpClient() : CHttpClient(kDefaultUserAgent) {}
+
+CHttpClient::CHttpClient(std::string userAgent) : m_strUserAgent(std::move(userAgent)) {}
+
+CHttpClient::~CHttpClient() = default;
+
+bool CHttpClient::Fail(std::string message) {
+    m_strLastError = std::move(message);
+    return false;
+}
+
+void CHttpClient::Notify(const std::string& key) const {
+    if (!m_hNotifyWnd) return;
+    m_hNotifyWnd->OnHttpStatus(g_pProductClient ? g_pProductClient->GetText(key) : key);
+}
+
+bool CHttpClient::Open() {
+    m_strLastError.clear();
+    Result<HttpUrl> url = HttpUrl::Parse(m_strRequestUrl);
+    if (!url.ok()) return Fail(url.error().message);
+    if (url.value().SchemeName() == "nonsupported")
+        return Fail("\"" + m_strRequestUrl + "\" is not an http or https URL");
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    if (!m_hSession) {
+        std::unique_ptr<Session, SessionDeleter> session(new Session);
+        session->curl = curl_easy_init();
+        if (!session->curl) return Fail("the HTTP session cannot be opened");
+        m_hSession = std::move(session);
+    }
+    return true;
+}
+
+bool CHttpClient::AddHeader(const std::string& line) {
+    m_listHeaders.push_back(line);
+    return true;
+}
+
+namespace {
+
+/// Sets what every request of the client shares.
+void SetCommonOptions(CURL* curl, const std::string& url, const std::string& userAgent,
+                      curl_slist* headers, Reply& reply, char* error) {
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CHttpClient::kConnectTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, CHttpClient::kStallTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeaderLine);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBodyData);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+}
+
+std::string Described(CURLcode code, const char* error, const std::string& url) {
+    return url + ": " + (error && *error ? error : curl_easy_strerror(code));
+}
+
+}  // namespace
+
+bool CHttpClient::OpenRequest(const std::string& url, const std::string& verb) {
+    m_strLastError.clear();
+    m_strRequestUrl = url;
+    m_nStatusCode = 0;
+    if (!m_hSession) return Fail("the HTTP session is not open");
+    Result<std::vector<std::string>> entries = ToHttpLayerHeaders(m_listHeaders);
+    if (!entries.ok()) return Fail(entries.error().message);
+    Result<CurlList> lines = MakeCurlList(entries.value());
+    if (!lines.ok()) return Fail(lines.error().message);
+    bool carryLines = true;
+    Session& session = *m_hSession;
+
+    for (int redirects = 0;; ++redirects) {
+        Result<HttpUrl> parts = HttpUrl::Parse(m_strRequestUrl);
+        if (!parts.ok()) return Fail(parts.error().message);
+        const bool secure = parts.value().port == "443" || parts.value().scheme == "https";
+        const std::string target = parts.value().WithScheme(secure ? "https" : "http");
+
+        CURLcode code = CURLE_OK;
+        for (int attempt = 0; attempt < kSendAttempts; ++attempt) {
+            // The first send is always made; a retry only while nobody asked to stop.
+            if (attempt > 0 && StopRequested()) break;
+            session.reply = Reply{};
+            session.error[0] = '\0';
+            SetCommonOptions(session.curl, target, m_strUserAgent,
+                             carryLines ? lines.value().get() : nullptr, session.reply,
+                             session.error);
+            if (verb == "GET") {
+                curl_easy_setopt(session.curl, CURLOPT_HTTPGET, 1L);
+            } else {
+                curl_easy_setopt(session.curl, CURLOPT_CUSTOMREQUEST, verb.c_str());
+                if (verb == "HEAD") curl_easy_setopt(session.curl, CURLOPT_NOBODY, 1L);
+            }
+            code = curl_easy_perform(session.curl);
+            // A reply that began and then broke off is not sent again.
+            if (code == CURLE_OK || session.reply.gotStatusLine) break;
+        }
+        if (session.reply.bodyTooLong) {
+            return Fail(target + ": the reply is longer than " + std::to_string(kMaxBodyLength) +
+                        " bytes");
+        }
+        if (code != CURLE_OK) return Fail(Described(code, session.error, target));
+
+        if (QueryStatusCode() != 301) {
+            m_pBody = std::move(session.reply.body);
+            m_pBody.push_back('\0');
+            m_nBodyLength = static_cast<int32_t>(m_pBody.size() - 1);
+            return true;
+        }
+        if (redirects == kMaxRedirects)
+            return Fail(target + ": more than " + std::to_string(kMaxRedirects) + " redirects");
+        CHeaderBlock block;
+        block.SetText(session.reply.headers);
+        const std::string location = block.GetValue("Location");
+        Result<HttpUrl> next = HttpUrl::Parse(location);
+        if (!next.ok())
+            return Fail(target + ": redirect to \"" + location + "\" which is not an absolute URL");
+        // The extra lines may carry credentials: they go only to the same host and never from a
+        // secure request to a plain one.
+        const bool nextSecure = next.value().port == "443" || next.value().scheme == "https";
+        if (Lower(next.value().host) != Lower(parts.value().host) || (secure && !nextSecure))
+            carryLines = false;
+        m_strRequestUrl = location;
+    }
+}
+
+const char* CHttpClient::Request(const std::string& url) {
+    if (url.empty()) {
+        Fail("no URL to request");
+        return nullptr;
+    }
+    Notify("Connecting");
+    if (!OpenRequest(url, "GET")) return nullptr;
+    Notify("Receiving");
+    Notify("Received");
+    return m_pBody.data();
+}
+
+bool CHttpClient::PutFile(const std::string& url, const std::string& path) {
+    m_strLastError.clear();
+    m_nStatusCode = 0;
+    m_nBytesSent = 0;
+    if (!m_hSession) return Fail("the HTTP session is not open");
+    Result<HttpUrl> parts = HttpUrl::Parse(url);
+    if (!parts.ok()) return Fail(parts.error().message);
+    const std::string target =
+        parts.value().WithScheme(parts.value().scheme == "http" ? "http" : "https");
+    Result<std::vector<std::string>> entries = ToHttpLayerHeaders(m_listHeaders);
+    if (!entries.ok()) return Fail(entries.error().message);
+    // libcurl would otherwise ask for "100 Continue" before a large body.
+    entries.value().push_back("Expect:");
+    Result<CurlList> lines = MakeCurlList(entries.value());
+    if (!lines.ok()) return Fail(lines.error().message);
+
+    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    std::string unreadable;
+    if (!file || ::fstat(file.get(), &st) != 0) {
+        unreadable = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        unreadable = "not a regular file";
+    }
+    if (!unreadable.empty()) {
+        if (m_hNotifyWnd) m_hNotifyWnd->OnHttpDone();
+        return Fail(path + ": cannot be read for sending: " + unreadable);
+    }
+    const int64_t size = st.st_size;
+    const int64_t start = m_nResumeOffset > 0 ? m_nResumeOffset : 0;
+
+    Session& session = *m_hSession;
+    session.reply = Reply{};
+    session.reply.keepBody = false;
+    session.error[0] = '\0';
+    PutBody body;
+    body.fd = file.get();
+    body.position = start;
+    body.total = start < size ? size - start : 0;
+    body.chunkSize = static_cast<size_t>(std::max<int32_t>(m_nChunkSize, 1));
+    body.reportProgress = start < size;
+    body.stop = m_pbStop;
+    body.notify = m_hNotifyWnd;
+
+    SetCommonOptions(session.curl, target, m_strUserAgent, lines.value().get(), session.reply,
+                     session.error);
+    curl_easy_setopt(session.curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(session.curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.total));
+    curl_easy_setopt(session.curl, CURLOPT_READFUNCTION, OnPutData);
+    curl_easy_setopt(session.curl, CURLOPT_READDATA, &body);
+    const CURLcode code = curl_easy_perform(session.curl);
+    m_nBytesSent = body.sent;
+    QueryStatusCode();
+    if (m_hNotifyWnd) m_hNotifyWnd->OnHttpDone();
+
+    if (body.stopped)
+        return Fail(target + ": stopped after " + std::to_string(body.sent) + " bytes");
+    if (body.readFailed)
+        return Fail(path + ": read failed after " + std::to_string(body.sent) + " bytes");
+    if (code != CURLE_OK) return Fail(Described(code, session.error, target));
+    if (body.sent != body.total) return Fail(target + ": the body was not sent whole");
+    return true;
+}
+
+int32_t CHttpClient::QueryStatusCode() {
+    long code = 0;
+    if (!m_hSession ||
+        curl_easy_getinfo(m_hSession->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK)
+        code = 0;
+    m_nStatusCode = static_cast<int32_t>(code);
+    return m_nStatusCode;
+}
+
+std::string CHttpClient::QueryHeader(HttpQuery what) const {
+    if (!m_hSession) return {};
+    switch (what) {
+        case HttpQuery::kRawHeadersCrLf:
+            return m_hSession->reply.headers;
+        case HttpQuery::kStatusCode: {
+            long code = 0;
+            if (curl_easy_getinfo(m_hSession->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK ||
+                code == 0)
+                return {};
+            return std::to_string(code);
+        }
+    }
+    return {};
+}
+
+std::string CHttpClient::GetUrlPart(int part) const {
+    Result<HttpUrl> url = HttpUrl::Parse(m_strRequestUrl);
+    if (!url.ok()) return {};
+    switch (part) {
+        case 0:
+            return url.value().SchemeName();
+        case 1:
+            return url.value().host;
+        case 2:
+            return url.value().object;
+        case 3:
+            return url.value().port;
+        default:
+            return {};
+    }
+}
+
+void CHttpClient::FreeBody() {
+    m_pBody.clear();
+    m_pBody.shrink_to_fit();
+    m_nBodyLength = 0;
+}

@@ -1,0 +1,65 @@
+// avformat_open_input with a local-file-only protocol list and an interrupt deadline.
+#include "FormatContext.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/error.h>
+#include <libavutil/log.h>
+}
+
+#include <mutex>
+
+namespace media_detail {
+
+namespace {
+
+// The deadline lives in the context's `opaque` slot's target for as long as the context is open.
+int InterruptAtDeadline(void* opaque) {
+    const auto* deadline = static_cast<const std::chrono::steady_clock::time_point*>(opaque);
+    return std::chrono::steady_clock::now() > *deadline ? 1 : 0;
+}
+
+std::string AvErrorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+// One deadline per thread: the opened context points at it.
+thread_local std::chrono::steady_clock::time_point t_deadline;
+
+}  // namespace
+
+void FormatContextDeleter::operator()(AVFormatContext* context) const {
+    avformat_close_input(&context);
+}
+
+Result<FormatContextPtr> OpenClip(const std::string& path,
+                                  std::chrono::steady_clock::time_point deadline) {
+    // Failures come back as results naming the clip; the libraries' own log would only add noise.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+    t_deadline = deadline;
+    AVFormatContext* context = avformat_alloc_context();
+    if (!context) return MakeError(ErrorCode::kInternal, path + ": out of memory");
+    context->interrupt_callback.callback = InterruptAtDeadline;
+    context->interrupt_callback.opaque = &t_deadline;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const std::string url = "file:" + path;
+    int result = avformat_open_input(&context, url.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (result < 0)
+        return MakeError(ErrorCode::kNotFound,
+                         path + ": cannot open the clip (" + AvErrorText(result) + ")");
+    FormatContextPtr opened(context);
+    result = avformat_find_stream_info(context, nullptr);
+    if (result < 0) {
+        return MakeError(ErrorCode::kDataLoss,
+                         path + ": cannot read the clip's streams (" + AvErrorText(result) + ")");
+    }
+    return opened;
+}
+
+}  // namespace media_detail

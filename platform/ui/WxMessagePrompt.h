@@ -1,0 +1,16 @@
+// The prompt as a wxWidgets message box.
+#pragma once
+
+#include <string>
+
+#include "IPrompt.h"
+
+/// Shows each text with wxMessageBox, titled with the given program name.
+class CWxMessagePrompt final : public IPrompt {
+public:
+    explicit CWxMessagePrompt(std::string title) : m_title(std::move(title)) {}
+    PromptAnswer Show(const std::string& text, PromptStyle style) override;
+
+private:
+    std::string m_title;
+};

@@ -1,0 +1,335 @@
+// Upload runs against a recording server: every INIT reply, what is sent next, and the result.
+#include <gtest/gtest.h>
+
+#include "FileUtils.h"
+#include "ProductClient.h"
+#include "RecordingHttpServer.h"
+#include "UploadFixture.h"
+#include "UploadProtocol.h"
+
+namespace {
+
+/// A server that answers INIT and END from the test and PUT with "OK".
+struct UploadServer {
+    explicit UploadServer(std::string initReply, std::string endReply = "OK")
+        : server([this](const RecordedRequest& request) {
+              const std::string command = request.Header("X-Command");
+              if (command == "INIT") return CannedReply::Ok(init);
+              if (command == "END") return CannedReply::Ok(end);
+              return CannedReply::Ok("OK");
+          }),
+          init(std::move(initReply)),
+          end(std::move(endReply)) {}
+
+    std::vector<std::string> Commands() const {
+        std::vector<std::string> commands;
+        for (const RecordedRequest& request : server.Requests())
+            commands.push_back(request.Header("X-Command"));
+        return commands;
+    }
+
+    RecordingHttpServer server;
+    std::string init;
+    std::string end;
+};
+
+using Commands = std::vector<std::string>;
+constexpr int kDone = -1;
+
+}  // namespace
+
+TEST(UploadRunTest, EveryInitReplyLeadsToItsNextStepAndResult) {
+    UploadFixture probe;
+    RecordingObserver ignored;
+    probe.WriteOptions("");
+    (void)probe.Run(ignored);
+    const int64_t size = static_cast<int64_t>(probe.Package().size());
+    ASSERT_GT(size, 0);
+
+    struct Case {
+        std::string init;
+        std::string end;
+        Commands commands;
+        int result;
+        int64_t putFrom;  // -1: no PUT
+    };
+    const Case cases[] = {
+        {"OK0", "OK", {"INIT", "PUT", "END"}, kDone, 0},
+        {"OK", "OK", {"INIT", "PUT", "END"}, kDone, 0},
+        {"OK1000", "OK", {"INIT", "PUT", "END"}, kDone, 1000},
+        {"OK" + std::to_string(size), "OK", {"INIT", "PUT", "END"}, kDone, size},
+        {"DONE", "OK", {"INIT"}, kDone, -1},
+        {"ERR01", "OK", {"INIT"}, 1, -1},
+        {"ERR05", "OK", {"INIT"}, 5, -1},
+        {"ERR07", "OK", {"INIT"}, 7, -1},
+        {"ERR", "OK", {"INIT"}, 0, -1},
+        {"done", "OK", {"INIT"}, 0, -1},
+        {"ok0", "OK", {"INIT"}, 0, -1},
+        {"", "OK", {"INIT"}, 0, -1},
+        {"OK-1", "OK", {"INIT"}, 0, -1},
+        {"OK" + std::to_string(size + 1), "OK", {"INIT"}, 0, -1},
+        {"OK0", "ERR03", {"INIT", "PUT", "END"}, 3, 0},
+        {"OK0", "ERR01", {"INIT", "PUT", "END"}, 1, 0},
+        {"OK0", "ERR", {"INIT", "PUT", "END"}, 0, 0},
+        {"OK0", "OK\n", {"INIT", "PUT", "END"}, 0, 0},
+        {"OK0", "ok", {"INIT", "PUT", "END"}, 0, 0},
+        {"OK0", "", {"INIT", "PUT", "END"}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("INIT \"" + c.init + "\", END \"" + c.end + "\"");
+        UploadFixture fixture;
+        UploadServer server(c.init, c.end);
+        fixture.WriteOptions(server.server.Url());
+        RecordingObserver observer;
+        const UploadResult result = fixture.Run(observer);
+        EXPECT_EQ(server.Commands(), c.commands);
+        ASSERT_EQ(observer.results.size(), 1u);
+        EXPECT_EQ(observer.results[0], c.result);
+        EXPECT_EQ(result.done, c.result == kDone);
+        if (c.result != kDone) {
+            EXPECT_EQ(result.failureCode, c.result);
+            EXPECT_FALSE(result.message.empty());
+        }
+        EXPECT_EQ(result.resumeOffset, c.putFrom);
+        if (c.putFrom >= 0) {
+            const RecordedRequest put = server.server.Requests().at(1);
+            EXPECT_EQ(put.method, "PUT");
+            EXPECT_EQ(put.body, fixture.Package().substr(static_cast<size_t>(c.putFrom)));
+            EXPECT_EQ(put.Header("Content-Length"), std::to_string(size - c.putFrom));
+            EXPECT_EQ(result.bytesSent, size - c.putFrom);
+        }
+    }
+}
+
+TEST(UploadRunTest, TheRequestsCarryTheHeaderLinesInOrder) {
+    UploadFixture fixture;
+    UploadServer server("OK0");
+    fixture.WriteOptions(server.server.Url(), "abc", "pw", 1);
+    RecordingObserver observer;
+    observer.alias = "t";
+    ASSERT_TRUE(fixture.Run(observer).done);
+    const std::vector<RecordedRequest> requests = server.server.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    const std::string identity =
+        "X-AuthEmail: 616263\r\nX-AuthPassword: P7077\r\nX-GalleryName: G5400720069007000\r\n";
+    const std::string size = std::to_string(fixture.Package().size());
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_NE(requests[0].head.find("\r\n" + identity + "X-FileSize: " + size +
+                                    "\r\nX-Command: INIT\r\n"),
+              std::string::npos)
+        << requests[0].head;
+    EXPECT_EQ(requests[1].method, "PUT");
+    EXPECT_NE(requests[1].head.find("\r\n" + identity + "X-Command: PUT\r\n"), std::string::npos)
+        << requests[1].head;
+    EXPECT_EQ(requests[2].method, "GET");
+    EXPECT_NE(requests[2].head.find("\r\n" + identity +
+                                    "X-GalleryAlias: t\r\nX-Private: 1\r\nX-FileSize: " + size +
+                                    "\r\nX-Command: END\r\n"),
+              std::string::npos)
+        << requests[2].head;
+    for (const RecordedRequest& request : requests) {
+        EXPECT_EQ(request.target, "/cgi-bin/u.cgi");
+        EXPECT_EQ(request.Header("User-Agent"), "Tessaray Client");
+    }
+}
+
+TEST(UploadRunTest, EmptyTextsStillSendTheirLines) {
+    UploadFixture fixture;
+    UploadServer server("OK0");
+    fixture.WriteOptions(server.server.Url(), "", "");
+    RecordingObserver observer;
+    observer.albumName = "";
+    ASSERT_TRUE(fixture.Run(observer).done);
+    for (const RecordedRequest& request : server.server.Requests()) {
+        EXPECT_NE(
+            request.head.find("\r\nX-AuthEmail: \r\nX-AuthPassword: P\r\nX-GalleryName: G\r\n"),
+            std::string::npos)
+            << request.head;
+        EXPECT_FALSE(request.HasHeader("X-GalleryAlias"));
+    }
+}
+
+TEST(UploadRunTest, TheAliasIsReadWhenEndIsBuilt) {
+    UploadFixture fixture;
+    UploadServer server("OK0");
+    fixture.WriteOptions(server.server.Url());
+    RecordingObserver observer;
+    observer.alias = "";
+    observer.laterAlias = "x";
+    ASSERT_TRUE(fixture.Run(observer).done);
+    EXPECT_EQ(server.server.Requests().at(2).Header("X-GalleryAlias"), "x");
+}
+
+TEST(UploadRunTest, ABadAliasIsRefusedBeforeItIsSent) {
+    struct Case {
+        const char* trace;
+        std::string alias;
+        std::string laterAlias;
+        Commands commands;
+    };
+    const Case cases[] = {
+        {"from the start", "../x", "", {}},
+        {"changed during the run", "good", "a\r\nX-Command: PUT", {"INIT", "PUT"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        UploadFixture fixture;
+        UploadServer server("OK0");
+        fixture.WriteOptions(server.server.Url());
+        RecordingObserver observer;
+        observer.alias = c.alias;
+        observer.laterAlias = c.laterAlias;
+        const UploadResult result = fixture.Run(observer);
+        EXPECT_FALSE(result.done);
+        EXPECT_EQ(observer.results, std::vector<int>{0});
+        EXPECT_NE(result.message.find("alias"), std::string::npos) << result.message;
+        EXPECT_EQ(server.Commands(), c.commands);
+    }
+}
+
+TEST(UploadRunTest, AnEmptyOrUnpackableGalleryFailsBeforeAnyRequest) {
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "empty folder" : "unpackable name");
+        UploadFixture fixture;
+        UploadServer server("OK0");
+        fixture.WriteOptions(server.server.Url());
+        DeleteFolderTree(fixture.GalleryDir());
+        ::mkdir(fixture.GalleryDir().c_str(), 0755);
+        if (!empty) WriteWholeFile(fixture.GalleryDir() + "p/a\\b.jpg", "x");
+        RecordingObserver observer;
+        const UploadResult result = fixture.Run(observer);
+        EXPECT_EQ(observer.results, std::vector<int>{0});
+        EXPECT_FALSE(result.message.empty());
+        EXPECT_EQ(server.server.Connections(), 0);
+    }
+}
+
+TEST(UploadRunTest, AnOlderPackageIsReplaced) {
+    UploadFixture fixture;
+    UploadServer server("OK0");
+    fixture.WriteOptions(server.server.Url());
+    WriteWholeFile(fixture.PackagePath(), std::string(100000, 'o'));
+    RecordingObserver observer;
+    ASSERT_TRUE(fixture.Run(observer).done);
+    const std::string package = fixture.Package();
+    EXPECT_LT(package.size(), 100000u);
+    EXPECT_EQ(server.server.Requests().at(1).body, package);
+}
+
+TEST(UploadRunTest, AnUnusableUrlOrServerFailsWithZero) {
+    int closedPort;
+    {
+        RecordingHttpServer closed;
+        closedPort = closed.Port();
+    }
+    for (const std::string& url : {std::string(""), std::string("no url"),
+                                   "http://127.0.0.1:" + std::to_string(closedPort) + "/"}) {
+        SCOPED_TRACE(url);
+        UploadFixture fixture;
+        fixture.WriteOptions(url);
+        RecordingObserver observer;
+        const UploadResult result = fixture.Run(observer);
+        EXPECT_EQ(observer.results, std::vector<int>{0});
+        EXPECT_EQ(result.message.rfind("INIT: ", 0), 0u) << result.message;
+    }
+}
+
+TEST(UploadRunTest, StopsAreReportedAsStops) {
+    struct Case {
+        const char* trace;
+        std::string init;
+        std::string end;
+        bool stopBeforeRun;
+        int stopAtPercent;   // stop when the PUT reaches this, or 0
+        bool stopDuringEnd;  // stop while END is being sent
+        Commands commands;
+        int result;
+    };
+    const Case cases[] = {
+        {"stop during packing: one INIT still goes out",
+         "OK0",
+         "OK",
+         true,
+         0,
+         false,
+         {"INIT"},
+         kUploadStopped},
+        {"stop during packing, INIT answered DONE: done wins",
+         "DONE",
+         "OK",
+         true,
+         0,
+         false,
+         {"INIT"},
+         kDone},
+        {"stop during the PUT: no END",
+         "OK0",
+         "OK",
+         false,
+         30,
+         false,
+         {"INIT", "PUT"},
+         kUploadStopped},
+        {"stop during END answered OK: done wins",
+         "OK0",
+         "OK",
+         false,
+         0,
+         true,
+         {"INIT", "PUT", "END"},
+         kDone},
+        {"stop during END answered ERR03",
+         "OK0",
+         "ERR03",
+         false,
+         0,
+         true,
+         {"INIT", "PUT", "END"},
+         kUploadStopped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        UploadFixture fixture;
+        UploadServer server(c.init, c.end);
+        fixture.WriteOptions(server.server.Url());
+        std::atomic<bool> stop{c.stopBeforeRun};
+        RecordingObserver observer;
+        int connecting = 0;
+        observer.onHttpStatus = [&](const std::string& text) {
+            if (text == "Connecting" && ++connecting == 2 && c.stopDuringEnd) stop = true;
+        };
+        observer.onProgress = [&](int percent) {
+            if (c.stopAtPercent > 0 && percent >= c.stopAtPercent) stop = true;
+        };
+        const UploadResult result = fixture.Run(observer, stop);
+        server.server.WaitForRequests(c.commands.size());
+        EXPECT_EQ(server.Commands(), c.commands);
+        EXPECT_EQ(observer.results, std::vector<int>{c.result});
+        EXPECT_EQ(result.done, c.result == kDone);
+        if (c.stopAtPercent > 0) {
+            EXPECT_LT(result.bytesSent, static_cast<int64_t>(fixture.Package().size()));
+        }
+    }
+}
+
+TEST(UploadRunTest, StatusLineAndHttpReports) {
+    UploadFixture fixture;
+    UploadServer server("OK0");
+    fixture.WriteOptions(server.server.Url());
+    CProductClient texts;
+    texts.ParseTextTable(
+        u"ArchivingImages=Archiving gallery...\r\nUploadingImages=Uploading gallary to "
+        u"server...\r\n");
+    g_pProductClient = &texts;
+    RecordingObserver observer;
+    const UploadResult result = fixture.Run(observer);
+    g_pProductClient = nullptr;
+    ASSERT_TRUE(result.done);
+    EXPECT_EQ(observer.statusTexts,
+              (std::vector<std::string>{"Archiving gallery...", "Uploading gallary to server..."}));
+    EXPECT_EQ(observer.httpStatuses,
+              (std::vector<std::string>{"Connecting", "Receiving", "Received", "Connecting",
+                                        "Receiving", "Received"}));
+    EXPECT_EQ(observer.progress.back(), 100);
+    EXPECT_EQ(observer.httpDone, 1);
+}
