@@ -8,7 +8,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync }
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchChromium } from '../support/web/chromium.mjs';
-import { kProgramDir, makeJpeg, photos, writeAlbum, writeGallery } from './galleryFixture.mjs';
+import { kProgramDir, makeJpeg, writeAlbum } from './galleryFixture.mjs';
 import { startSite } from './webSite.mjs';
 
 const kRuffle = join(kProgramDir, 'website', 'htdocs', 'ruffle');
@@ -18,7 +18,7 @@ function ffmpeg(...args) {
 }
 
 const kClip = { imageFile: '01.jpg', description: 'A clip', sourceMovie: '01.avi', flvMovie: '01.flv' };
-const kGalleryBuild = join(process.env.ALBAVISTA_BUILD_DIR || join(kProgramDir, '..'), 'bench', 'gallery-build');
+const kGalleryBuild = join(process.env.ALBAVISTA_BUILD_DIR || join(kProgramDir, '..'), 'bench', 'bin', 'gallery-build');
 
 // A twenty-second clip with picture and sound, as a camera would leave it.
 function makeClip(path) {
@@ -37,33 +37,17 @@ function buildGallery(folder, work) {
   execFileSync(kGalleryBuild, [kProgramDir, album, folder], { timeout: 120000 });
 }
 
-// Where the builder has not been built: the same layout made the builder's way, the clip's copy,
-// its Flash video (the builder's conversion settings) and the pictures from its first frame.
-function layOutGallery(folder) {
-  writeGallery(folder, { name: 'Clips', items: [photos(1)[0], kClip], mwidth: 320, mheight: 240 });
-  const source = join(folder, 'w', kClip.sourceMovie);
-  makeClip(source);
-  ffmpeg('-i', source, '-f', 'flv', '-r', '24000/1001', '-s', '320x240', '-c:v', 'flv', '-b:v', '1024k',
-    '-c:a', 'libmp3lame', '-b:a', '128k', '-ar', '44100', join(folder, 'w', kClip.flvMovie));
-  for (const dir of ['p', 'w', 'f']) {
-    ffmpeg('-i', source, '-frames:v', '1', join(folder, dir, kClip.imageFile));
-  }
-}
-
 let site, server, browser;
 
 before(async () => {
   assert.ok(existsSync(join(kRuffle, 'ruffle.js')), `${kRuffle} is missing: build the project after npm install`);
+  assert.ok(existsSync(kGalleryBuild), `${kGalleryBuild} is missing: build the project`);
   site = mkdtempSync(join(process.env.TMPDIR || tmpdir(), 'albavista-video-'));
   // The site's own layout: galleries in htdocs/photos/, the emulator in htdocs/ruffle/.
   const gallery = join(site, 'htdocs', 'photos', 'GAL1');
-  if (existsSync(kGalleryBuild)) {
-    const work = join(site, 'album');
-    mkdirSync(work);
-    buildGallery(gallery, work);
-  } else {
-    layOutGallery(gallery);
-  }
+  const work = join(site, 'album');
+  mkdirSync(work);
+  buildGallery(gallery, work);
   symlinkSync(kRuffle, join(site, 'htdocs', 'ruffle'));
   server = startSite(site);
   browser = await launchChromium();
@@ -85,6 +69,7 @@ test('a click plays the clip, the next click pauses it', async () => {
   await player.waitFor({ state: 'visible', timeout: 60000 });
   const box = await player.boundingBox();
   const mediumBox = await page.evaluate(() => [gallery.mwidth, gallery.mheight]);
+  assert.deepEqual(await page.evaluate(() => gallery.data[1]), kClip);
   assert.deepEqual([Math.round(box.width), Math.round(box.height)], mediumBox);
   const frame = async () => (await player.screenshot({ timeout: 30000 })).toString('base64');
 

@@ -1,6 +1,6 @@
 // Lays out small galleries for the page tests: galdata.js, index.html and a/ as the builder would.
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readdirSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -25,16 +25,6 @@ function copyFolder(from, to) {
   for (const entry of readdirSync(from, { withFileTypes: true })) {
     if (entry.isDirectory()) copyFolder(join(from, entry.name), join(to, entry.name));
     else copyFileSync(join(from, entry.name), join(to, entry.name));
-  }
-}
-
-/// The start page: the shipped one once the program folder has it, else the test's own copy.
-function startPage(folder) {
-  const shipped = join(kProgramDir, 'html', 'index.html');
-  if (existsSync(shipped)) {
-    copyFileSync(shipped, join(folder, 'index.html'));
-  } else {
-    writeUtf16(join(folder, 'index.html'), readFileSync(join(kSourceDir, 'tests/html/fixture/index.html'), 'utf8'));
   }
 }
 
@@ -71,7 +61,7 @@ export function writeGallery(folder, options) {
   };
   mkdirSync(folder, { recursive: true });
   writeUtf16(join(folder, 'galdata.js'), galleryData(g));
-  startPage(folder);
+  copyFileSync(join(kProgramDir, 'html', 'index.html'), join(folder, 'index.html'));
   copyFolder(join(kProgramDir, 'html', g.template, 'a'), join(folder, 'a'));
   const sizes = { p: [80, 60], w: [200, 150], f: [400, 300] };
   for (const [dir, [width, height]] of Object.entries(sizes)) {
