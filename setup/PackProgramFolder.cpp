@@ -37,12 +37,17 @@ Status PackTopLevel(const std::string& root, const std::string& package) {
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         struct stat info {};
-        if (::lstat((root + name).c_str(), &info) != 0 || S_ISLNK(info.st_mode)) continue;
+        if (::lstat((root + name).c_str(), &info) != 0)
+            return MakeError(ErrorCode::kNotFound, root + name + ": cannot read");
         if (S_ISDIR(info.st_mode)) {
             RETURN_IF_ERROR(AppendPackageEntry(root, name + "/", package));
             RETURN_IF_ERROR(PackFolder(root, name + "/", package));
         } else if (S_ISREG(info.st_mode)) {
             RETURN_IF_ERROR(AppendPackageEntry(root, name, package));
+        } else {
+            // Leaving a link or special file out would install an incomplete program.
+            return MakeError(ErrorCode::kInvalidArgument,
+                             root + name + ": not a regular file or folder, cannot be packed");
         }
     }
     return OkStatus();

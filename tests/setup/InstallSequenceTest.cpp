@@ -165,6 +165,32 @@ TEST(InstallSequence, AFileWhereTheFolderGoesIsAnUnpackError) {
     EXPECT_EQ(ReadWholeFile(sandbox.Root() / "install"), "a file");
 }
 
+TEST(InstallSequence, UnpackErrorsKeepAnOlderLogOrListWhatWasReached) {
+    UserFoldersSandbox sandbox;
+    const std::string folder = sandbox.Root() / "install";
+    {
+        // No payload at all: the log of an earlier installation stays as it was.
+        WriteWholeFile(folder + "/uninst.dat", "older log\n");
+        CScriptedPrompt prompt({});
+        EXPECT_EQ(CInstallSequence(prompt, "").Run(folder, false), InstallOutcome::kUnpackFailed);
+        EXPECT_EQ(ReadWholeFile(folder + "/uninst.dat"), "older log\n");
+    }
+    {
+        // A file entry where a folder stands is listed before its creation fails; the unpacking
+        // ends there, so the entries after it are neither made nor listed.
+        fs::create_directories(folder + "/busy");
+        const std::string payload =
+            FileEntry("first", "1") + FileEntry("busy", "2") + FileEntry("last", "3");
+        CScriptedPrompt prompt({});
+        EXPECT_EQ(CInstallSequence(prompt, payload).Run(folder, false),
+                  InstallOutcome::kUnpackFailed);
+        EXPECT_EQ(prompt.Shown(), std::vector<std::string>{"Unpack error."});
+        EXPECT_EQ(ReadWholeFile(folder + "/uninst.dat"), folder + "/first\n" + folder + "/busy\n");
+        EXPECT_EQ(ReadWholeFile(folder + "/first"), "1");
+        EXPECT_FALSE(fs::exists(folder + "/last"));
+    }
+}
+
 TEST(InstallSequence, StopsQuietlyWithoutMenuFolderOrRegistry) {
     UserFoldersSandbox sandbox;
     const std::string payload = SamplePayload(sandbox.Root());

@@ -1,6 +1,7 @@
 // The setup wizard driven in-process under a virtual display: page order, the license gate,
-// Cancel answered No then Yes, Browse, and Finish installing the real payload. The registered
-// uninstall command then runs the real uninstaller, which must take away everything setup made.
+// Cancel (and the close box) answered No on every page then Yes, Browse, and Finish installing the
+// real payload. The registered uninstall command then runs the real uninstaller, which must take
+// away everything setup made.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -138,13 +139,19 @@ TEST(SetupWizard, WalksThePagesInstallsAndTheUninstallerRemovesItAgain) {
     ASSERT_FALSE(payload.empty());
     const std::set<std::string> before = Listing(sandbox.Root().Path());
     const std::string folder = sandbox.Root() / "apps/Albavista";
-    CScriptedPrompt prompt({"no"});
+    // Every Cancel below is answered No.
+    CScriptedPrompt prompt({"no", "no", "no", "no", "no"});
     CFixedPicker picker(sandbox.Root() / "apps");
     auto* sheet = new CInstallSheet(prompt, picker, payload);
 
     const bool finished = DriveWizard(sheet, [&] {
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_welcomePage);
         EXPECT_EQ(sheet->GetTitle(), "Welcome!");
+        EXPECT_FALSE(Back(sheet)->IsEnabled());
+        EXPECT_TRUE(Next(sheet)->IsEnabled());
+        // Cancel asks on the first page too; No keeps the page and its buttons.
+        Click(sheet->FindWindow(wxID_CANCEL));
+        EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_welcomePage);
         EXPECT_FALSE(Back(sheet)->IsEnabled());
         EXPECT_TRUE(Next(sheet)->IsEnabled());
         Click(Next(sheet));
@@ -164,6 +171,10 @@ TEST(SetupWizard, WalksThePagesInstallsAndTheUninstallerRemovesItAgain) {
         Click(Next(sheet));
         EXPECT_TRUE(sheet->m_licensePage->m_checkAgree->GetValue());
         EXPECT_TRUE(Next(sheet)->IsEnabled());
+        Click(sheet->FindWindow(wxID_CANCEL));
+        EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_licensePage);
+        EXPECT_TRUE(sheet->m_licensePage->m_checkAgree->GetValue());
+        EXPECT_TRUE(Next(sheet)->IsEnabled());
         Click(Next(sheet));
 
         // Destination: the default, Browse, and Cancel answered No, which changes nothing.
@@ -177,11 +188,18 @@ TEST(SetupWizard, WalksThePagesInstallsAndTheUninstallerRemovesItAgain) {
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_folderPage);
         EXPECT_EQ(sheet->m_folderPage->m_folder->GetValue().utf8_string(), folder);
         EXPECT_TRUE(Next(sheet)->IsEnabled());
+        // The close box asks the same question.
+        sheet->Close();
+        EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_folderPage);
+        EXPECT_TRUE(sheet->IsShown());
         Click(Next(sheet));
 
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_finishPage);
         EXPECT_EQ(sheet->GetTitle(), "Finish");
         EXPECT_FALSE(sheet->m_finishPage->m_checkLaunch->GetValue());
+        Click(sheet->FindWindow(wxID_CANCEL));
+        EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_finishPage);
+        EXPECT_TRUE(Next(sheet)->IsEnabled());
         Click(Back(sheet));
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_folderPage);
         EXPECT_TRUE(Next(sheet)->IsEnabled());
@@ -190,8 +208,9 @@ TEST(SetupWizard, WalksThePagesInstallsAndTheUninstallerRemovesItAgain) {
     });
     sheet->Destroy();
     ASSERT_TRUE(finished);
-    EXPECT_EQ(prompt.Shown(), (std::vector<std::string>{"Setup is not complete. Exit setup?",
-                                                        "Setup was successfully finished."}));
+    std::vector<std::string> shown(5, "Setup is not complete. Exit setup?");
+    shown.push_back("Setup was successfully finished.");
+    EXPECT_EQ(prompt.Shown(), shown);
 
     // Every file byte for byte, and the log in payload order.
     std::vector<std::string> order;
