@@ -4,6 +4,7 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -44,6 +45,7 @@ Result<JpegInfo> CJpegCodec::ReadInfo(std::string_view jpeg) {
     info.width = width;
     info.height = height;
     info.browserSafeColour = colourSpace == TJCS_YCbCr || colourSpace == TJCS_GRAY;
+    info.cmyk = colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK;
     return info;
 }
 
@@ -73,11 +75,28 @@ Status CJpegCodec::DecodeInto(std::string_view jpeg, int32_t minWidth, int32_t m
     }
     image.width = width;
     image.height = height;
-    image.pixels.resize(static_cast<size_t>(width) * height * 3);
-    if (tjDecompress2(m_decoder.get(), Bytes(jpeg), jpeg.size(), image.pixels.data(), width, 0,
-                      height, TJPF_RGB, 0) != 0 &&
+    const size_t pixelCount = static_cast<size_t>(width) * height;
+    image.pixels.resize(pixelCount * 3);
+    if (!info.cmyk) {
+        if (tjDecompress2(m_decoder.get(), Bytes(jpeg), jpeg.size(), image.pixels.data(), width, 0,
+                          height, TJPF_RGB, 0) != 0 &&
+            tjGetErrorCode(m_decoder.get()) == TJERR_FATAL) {
+            return TurboError(m_decoder.get(), ErrorCode::kDataLoss, "JPEG data");
+        }
+        return OkStatus();
+    }
+    // The library converts CMYK to nothing else. Photo programs store CMYK inverted (0 is full
+    // ink), so each colour is its value scaled by the black value.
+    std::vector<uint8_t> cmyk(pixelCount * 4);
+    if (tjDecompress2(m_decoder.get(), Bytes(jpeg), jpeg.size(), cmyk.data(), width, 0, height,
+                      TJPF_CMYK, 0) != 0 &&
         tjGetErrorCode(m_decoder.get()) == TJERR_FATAL) {
         return TurboError(m_decoder.get(), ErrorCode::kDataLoss, "JPEG data");
+    }
+    for (size_t i = 0; i < pixelCount; ++i) {
+        const unsigned black = cmyk[i * 4 + 3];
+        for (size_t c = 0; c < 3; ++c)
+            image.pixels[i * 3 + c] = static_cast<uint8_t>((cmyk[i * 4 + c] * black + 127) / 255);
     }
     return OkStatus();
 }

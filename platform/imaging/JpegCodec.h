@@ -16,6 +16,8 @@ struct JpegInfo {
     /// YCbCr or greyscale: a lossless copy shows in a browser as a re-encoded picture would
     /// (CMYK and YCCK pictures do not).
     bool browserSafeColour = false;
+    /// CMYK or YCCK: decoded through CMYK values, which are turned into RGB here.
+    bool cmyk = false;
 };
 
 /// One decoder, encoder and transformer. Not shared between threads: each thread makes its own.
@@ -29,7 +31,8 @@ public:
     /// Size and colour space from the header. kDataLoss when the bytes are no JPEG.
     Result<JpegInfo> ReadInfo(std::string_view jpeg);
     /// Decodes to RGB at the smallest scale (1/8 to 1) whose size is still at least
-    /// `minWidth` x `minHeight`; at full size when no smaller scale covers them.
+    /// `minWidth` x `minHeight`; at full size when no smaller scale covers them. CMYK pictures are
+    /// read as Adobe programs write them (inverted values).
     Result<RgbImage> Decode(std::string_view jpeg, int32_t minWidth, int32_t minHeight);
     /// The same into `image`, reusing its pixel memory (no allocation when it is large enough).
     Status DecodeInto(std::string_view jpeg, int32_t minWidth, int32_t minHeight, RgbImage& image);

@@ -23,7 +23,10 @@ public:
         events.push_back("progress " + std::to_string(percent));
         if (percent == stopAtProgress && stopFlag) stopFlag->store(true);
     }
-    void OnStatusText(const std::string& text) override { events.push_back("status " + text); }
+    void OnStatusText(const std::string& text) override {
+        events.push_back("status " + text);
+        if (text == stopAtStatus && stopFlag) stopFlag->store(true);
+    }
     void OnMessage(const std::string& text) override { messages.push_back(text); }
     void OnGalleryBuilt(const std::string* indexPath) override {
         events.push_back(indexPath ? "built " + *indexPath : "built 0");
@@ -32,6 +35,7 @@ public:
     std::vector<std::string> events;
     std::vector<std::string> messages;
     int stopAtProgress = -1;
+    std::string stopAtStatus;
     std::atomic<bool>* stopFlag = nullptr;
 };
 
@@ -182,6 +186,23 @@ TEST_F(GalleryBuilderTest, StopsBeforeTheNextItem) {
     EXPECT_FALSE(fs::exists(m_out + "galdata.js"));
     EXPECT_FALSE(fs::exists(m_out + "index.html"));
     EXPECT_FALSE(fs::exists(m_out + "a"));
+    EXPECT_EQ(observer.events.back(), "built 0");
+}
+
+TEST_F(GalleryBuilderTest, StopDuringAConversionFinishesThatClipFirst) {
+    CAlbum album;
+    Add(album, Photo("a.jpg", 160, 120), "");
+    Add(album, Photo("b.jpg", 160, 120), "");
+    Add(album, TestClip("clip320.avi"), "");
+    Add(album, Photo("d.jpg", 160, 120), "");
+    RecordingObserver observer;
+    observer.stopAtStatus = "Converting to flash video...";
+    observer.stopFlag = &m_idle;
+    GenerateGalleryThread(Job(album), observer);
+    for (const char* file : {"w/00.jpg", "w/01.jpg", "w/02.jpg", "w/02.avi", "w/02.flv"})
+        EXPECT_GT(GetFileSize64(m_out + file), 0) << file;
+    EXPECT_FALSE(fs::exists(m_out + "w/03.jpg"));
+    EXPECT_FALSE(fs::exists(m_out + "galdata.js"));
     EXPECT_EQ(observer.events.back(), "built 0");
 }
 

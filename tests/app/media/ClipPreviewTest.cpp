@@ -48,6 +48,39 @@ TEST(ClipPreviewTest, TheFrameIsTheClipsFirstPicture) {
     EXPECT_EQ(frame.value().pixels.size(), 960u * 240);
 }
 
+TEST(ClipPreviewTest, TheBitmapHoldsFrameZeroBottomRowFirstInBlueGreenRed) {
+    using test_pictures::Colour;
+    using test_pictures::Near;
+    TempFolder folder;
+    const std::string bitmap = folder / "first.bmp";
+    ASSERT_EQ(GrabFirstFrame(TestClip("firstframe.avi"), bitmap), 0);
+    const std::string bytes = ReadWholeFile(bitmap);
+    ASSERT_EQ(bytes.size(), 54u + 192 * 48);
+    EXPECT_EQ(bytes.substr(18, 8), std::string("\x40\0\0\0\x30\0\0\0", 8));  // 64 x 48
+    // Bytes are blue, green, red; the first row in the file is the picture's bottom row.
+    auto pixel = [&](int row, int x) {
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes.data()) + 54 + row * 192 + x * 3;
+        return Colour{p[2], p[1], p[0]};
+    };
+    const Colour red{255, 0, 0};
+    const Colour blue{0, 0, 255};
+    for (int x : {2, 32, 61}) {
+        SCOPED_TRACE(x);
+        EXPECT_TRUE(Near(pixel(2, x), blue));  // bottom of frame 0 (later frames are all red)
+        EXPECT_TRUE(Near(pixel(45, x), red));  // top
+    }
+
+    // The preview made from it stands the right way up.
+    const std::string program = MakeProgramFolderWithStockPicture(folder);
+    const std::string out = folder / "ToWeb/";
+    std::filesystem::create_directories(out);
+    const RgbImage preview =
+        LoadJpeg(PreviewFromMovie(TestClip("firstframe.avi"), out, program, nullptr));
+    ASSERT_EQ(preview.width, 64);
+    EXPECT_TRUE(Near(test_pictures::ColourAt(preview, 0.5, 0.1), red));
+    EXPECT_TRUE(Near(test_pictures::ColourAt(preview, 0.5, 0.9), blue));
+}
+
 TEST(ClipPreviewTest, MakesTheJpegUnderTheClipsNameAndDeletesTheBitmap) {
     TempFolder folder;
     const std::string program = MakeProgramFolderWithStockPicture(folder);

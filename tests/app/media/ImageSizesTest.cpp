@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "ChildProcess.h"
 #include "FileUtils.h"
 #include "ImageSizes.h"
 #include "TestFiles.h"
@@ -114,6 +115,33 @@ TEST_F(ImageSizesTest, NoSizeCarriesTheExifOrientation) {
             EXPECT_EQ(bytes.find("Exif"), std::string::npos);
             EXPECT_EQ(QuadrantOrder(Load(folder + name)), "0123");
         }
+    }
+}
+
+TEST_F(ImageSizesTest, MakesEverySizeOfACmykPhoto) {
+    // Print workflows save CMYK JPEGs; ImageMagick writes them inverted, as Adobe programs do.
+    const std::string cmyk = m_folder / "cmyk.jpg";
+    auto made = RunChildProcess(
+        {"convert", Photo(320, 240, "rgb.jpg"), "-colorspace", "CMYK", cmyk}, nullptr);
+    ASSERT_TRUE(made.ok() && made.value().exitCode == 0);
+    CJpegCodec codec;
+    ASSERT_TRUE(codec.ReadInfo(ReadWholeFile(cmyk)).value().cmyk);
+    struct Case {
+        int32_t mode, angle;
+        int32_t largeWidth, largeHeight;
+        const char* order;
+    } cases[] = {{kLargeOriginalSize, 0, 320, 240, "0123"},
+                 {kLargeOriginalSize, 90, 240, 320, "2031"},
+                 {kLargeSpecifiedSize, 180, 800, 600, "3210"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + " " + std::to_string(c.angle));
+        m_options.m_nLargeMode = c.mode;
+        const std::string name = std::to_string(c.mode) + "-" + std::to_string(c.angle) + ".jpg";
+        ASSERT_TRUE(MakeImageSizes(m_out, cmyk, name, m_options, c.angle).ok());
+        const bool quarter = c.angle == 90;
+        ExpectPicture("p/" + name, quarter ? 75 : 100, quarter ? 100 : 75, c.order);
+        ExpectPicture("w/" + name, quarter ? 225 : 400, 300, c.order);
+        ExpectPicture("f/" + name, c.largeWidth, c.largeHeight, c.order);
     }
 }
 
