@@ -3,12 +3,16 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <filesystem>
+
 #include "CgiRequest.h"
 #include "HexText.h"
 #include "LocalSite.h"
 #include "PasswordHash.h"
 #include "SessionStore.h"
 #include "WebText.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -110,16 +114,21 @@ TEST(SessionStoreTest, SessionsBelongToOneUserAndPassword) {
     EXPECT_FALSE(sessions.Check(token.value(), "a@b.com", ""));
     EXPECT_FALSE(sessions.Check("../u.cfg", "a@b.com", "$6$hash"));
     EXPECT_FALSE(sessions.Check(std::string(64, '0'), "a@b.com", "$6$hash"));
+    // The session's file is named by half of the token only: what a listing shows opens nothing.
+    const std::string file = folder / "sessions/" + token.value().substr(0, 32);
+    EXPECT_EQ(fs::directory_iterator(folder / "sessions/")->path().string(), file);
+    EXPECT_FALSE(sessions.Check(token.value().substr(0, 32) + std::string(32, '0'), "a@b.com", "$6$hash"));
+    EXPECT_EQ(ReadWholeFile(file).find(token.value()), std::string::npos);
     struct stat st {};
-    ASSERT_EQ(::stat((folder / "sessions/" + token.value()).c_str(), &st), 0);
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     const time_t old = std::time(nullptr) - kSessionLifetimeSeconds - 10;
     const struct utimbuf times {old, old};
-    ::utime((folder / "sessions/" + token.value()).c_str(), &times);
+    ::utime(file.c_str(), &times);
     EXPECT_FALSE(sessions.Check(token.value(), "a@b.com", "$6$hash")) << "expired";
     ASSERT_TRUE(sessions.Create("a@b.com", "$6$hash").ok());
-    EXPECT_NE(::stat((folder / "sessions/" + token.value()).c_str(), &st), 0) << "expired sessions are dropped";
+    EXPECT_NE(::stat(file.c_str(), &st), 0) << "expired sessions are dropped";
 }
 
 }  // namespace

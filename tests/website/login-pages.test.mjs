@@ -76,19 +76,35 @@ const base = `http://127.0.0.1:${port}`;
 let browser = null;
 try {
   await upload(base, 'Summer', packageBytes([['index.html', '<html>summer</html>'], ['p\\', null]]));
+  // The album name of an app-built gallery is the link text: UTF-8, shown as text, never as markup.
+  const otherAlbum = 'Été à Zürich <b>&amp; 東京</b>';
+  await upload(base, otherAlbum, packageBytes([['index.html', '<html>other</html>']]));
   browser = await launchChromium();
   const page = await browser.context.newPage();
   await page.goto(`${base}/photos/`);
   assert.equal(await page.textContent('a[href="/photos/GAL1"]'), 'Summer');
+  assert.equal(await page.textContent('a[href="/photos/GAL2"]'), otherAlbum);
+  assert.equal(await page.$('a[href="/photos/GAL2"] b'), null);
   assert.equal(await page.evaluate(() => Nwindow), null);
 
-  // Without the login cookie the remove button opens the login window.
+  // Without the login cookie the remove button opens the login window, centred on the screen.
+  await page.evaluate(() => {
+    const open = window.open;
+    window.openedWith = null;
+    window.open = function (url, name, features) {
+      window.openedWith = [url, name, features];
+      return open.call(window, url, name, features);
+    };
+  });
   const popupPromise = browser.context.waitForEvent('page');
   await page.click('input[name=GAL1]');
   const popup = await popupPromise;
   await popup.waitForLoadState();
   assert.equal(new URL(popup.url()).pathname, '/login.html');
   assert.equal(await page.evaluate(() => Nwindow !== null && Nwindow.name), 'login');
+  const [availWidth, availHeight] = await page.evaluate(() => [screen.availWidth, screen.availHeight]);
+  assert.deepEqual(await page.evaluate(() => window.openedWith),
+    ['/login.html', 'login', `height=200 width=400 top=${availHeight / 2 - 100} left=${availWidth / 2 - 200}`]);
   assert.deepEqual(await popup.evaluate(() => [window.outerWidth, window.outerHeight]).then(([w, h]) => [w >= 400, h >= 200]),
     [true, true]);
   assert.equal((await popup.textContent('td')).trim(), 'Please login:');
@@ -136,11 +152,14 @@ try {
   assert.doesNotMatch(cookieText, /pass=/);
 
   // The remove button asks first; Cancel keeps the gallery, OK removes it.
-  let question = null;
-  page.once('dialog', async (dialog) => { question = dialog.message(); await dialog.dismiss(); });
-  await page.click('input[name=GAL1]');
-  await page.waitForTimeout(300);
-  assert.equal(question, 'Are you sure you want to remove the gallery?');
+  const asked = page.waitForEvent('dialog', { timeout: 10000 });
+  const cancelClick = page.click('input[name=GAL1]');
+  const question = await asked;
+  assert.equal(question.type(), 'confirm');
+  assert.equal(question.message(), 'Are you sure you want to remove the gallery?');
+  await question.dismiss();
+  await cancelClick;
+  assert.equal(new URL(page.url()).pathname, '/photos/');
   assert.ok(existsSync(join(site, 'htdocs/photos/GAL1')));
   page.once('dialog', (dialog) => dialog.accept());
   await Promise.all([page.waitForNavigation(), page.click('input[name=GAL1]')]);

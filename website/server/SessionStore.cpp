@@ -1,4 +1,4 @@
-// Session files named by random tokens; their age is their modification time.
+// Session files named by half of a random token; their age is their modification time.
 #include "SessionStore.h"
 
 #include <dirent.h>
@@ -18,13 +18,18 @@
 namespace {
 
 constexpr size_t kTokenBytes = 32;
+// The token's first half names the session's file, the second half is kept inside it: a listing
+// of the folder (readable by other users on many hosts) gives no usable token.
+constexpr size_t kSelectorLength = kTokenBytes;
 
-bool IsToken(const std::string& text) {
-    return text.size() == kTokenBytes * 2 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+bool IsHex(const std::string& text, size_t length) {
+    return text.size() == length && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-std::string SessionRecord(const std::string& email, const std::string& passwordField) {
-    return email + "\n" + passwordField;
+bool IsToken(const std::string& text) { return IsHex(text, kTokenBytes * 2); }
+
+std::string SessionRecord(const std::string& validator, const std::string& email, const std::string& passwordField) {
+    return validator + "\n" + email + "\n" + passwordField;
 }
 
 }  // namespace
@@ -48,21 +53,25 @@ Result<std::string> CSessionStore::Create(const std::string& email, const std::s
     }
     std::string token = HexEncode(random, sizeof random);
     for (char& c : token) c = static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
-    RETURN_IF_ERROR(WriteFileAtomically(m_folder + token, SessionRecord(email, passwordField), 0600));
+    RETURN_IF_ERROR(WriteFileAtomically(m_folder + token.substr(0, kSelectorLength),
+                                        SessionRecord(token.substr(kSelectorLength), email, passwordField), 0600));
     return token;
 }
 
 bool CSessionStore::Check(const std::string& token, const std::string& email, const std::string& passwordField) const {
     if (!IsToken(token) || email.empty() || passwordField.empty()) return false;
-    UniqueFd fd(::open((m_folder + token).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd fd(::open((m_folder + token.substr(0, kSelectorLength)).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd) return false;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (std::time(nullptr) - st.st_mtime > kSessionLifetimeSeconds) return false;
-    const std::string expected = SessionRecord(email, passwordField);
+    const std::string expected = SessionRecord(token.substr(kSelectorLength), email, passwordField);
     std::string record(expected.size() + 1, '\0');
     const ssize_t got = ::read(fd.get(), record.data(), record.size());
-    return got == static_cast<ssize_t>(expected.size()) && record.compare(0, expected.size(), expected) == 0;
+    if (got != static_cast<ssize_t>(expected.size())) return false;
+    unsigned char difference = 0;
+    for (size_t i = 0; i < expected.size(); ++i) difference |= static_cast<unsigned char>(record[i] ^ expected[i]);
+    return difference == 0;
 }
 
 void CSessionStore::RemoveExpired() const {
@@ -71,7 +80,7 @@ void CSessionStore::RemoveExpired() const {
     const time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(dir.get())) {
         struct stat st {};
-        if (!IsToken(entry->d_name) || ::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!IsHex(entry->d_name, kSelectorLength) || ::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (now - st.st_mtime > kSessionLifetimeSeconds) ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
     }
 }

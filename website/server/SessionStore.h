@@ -8,7 +8,8 @@
 /// How long a login lasts on the server side.
 inline constexpr long kSessionLifetimeSeconds = 12L * 60 * 60;
 
-/// One file per session in a folder outside the served documents (beside the access list).
+/// One file per session in a folder outside the served documents (beside the access list), named
+/// by the token's first half and holding its second half, so file names alone open no session.
 class CSessionStore {
 public:
     /// `folder` ends in "/"; it is created (mode 0700) when missing.
