@@ -3,6 +3,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "FileUtils.h"
 #include "PayloadArchiveWriter.h"
 
@@ -16,8 +19,19 @@ Result<std::string> GalleryPackagePath(std::string galleryDir) {
     return galleryDir + ".pkg";
 }
 
+Status DeleteOldPackage(const std::string& packagePath) {
+    if (GetFileSize64(packagePath) <= 0) return OkStatus();
+    // Packing appends: an old package left in place would go out in front of the new one.
+    if (::unlink(packagePath.c_str()) != 0 && errno != ENOENT) {
+        return MakeError(
+            ErrorCode::kIoError,
+            packagePath + ": the older package cannot be deleted: " + std::strerror(errno));
+    }
+    return OkStatus();
+}
+
 Result<int64_t> WriteGalleryPackage(const std::string& galleryDir, const std::string& packagePath) {
-    if (GetFileSize64(packagePath) > 0) ::unlink(packagePath.c_str());
+    RETURN_IF_ERROR(DeleteOldPackage(packagePath));
     std::string root = galleryDir;
     AddTrailingBackslash(root);
     Status packed = PackFolder(root, "", packagePath);

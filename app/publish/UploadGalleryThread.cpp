@@ -79,6 +79,8 @@ UploadResult CUploadRun::Run() {
     Status alias = CheckAlias(m_observer.GetAlias());
     if (!alias.ok()) return Failed(0, alias.error().message);
 
+    Status deleted = DeleteOldPackage(package.value());
+    if (!deleted.ok()) return Failed(0, deleted.error().message);
     m_observer.SetStatusText(TextOf("ArchivingImages"));
     Result<int64_t> size = WriteGalleryPackage(m_settings.galleryDir, package.value());
     if (!size.ok()) return Failed(0, size.error().message);

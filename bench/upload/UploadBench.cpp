@@ -152,8 +152,9 @@ int main(int argc, char** argv) {
         allSent = allSent && GetFileSize64(site + "received.dat") == packageSize;
         ::unlink((site + "received.dat").c_str());
         start = Clock::now();
-        Spawn({"curl", "-sS", "-o", "/dev/null", "-H", "X-Command: PUT", "-T", work + "ToWeb.pkg",
-               url});
+        // Without "Expect:" curl would first wait for a 100 Continue, which our client never asks.
+        Spawn({"curl", "-sS", "-o", "/dev/null", "-H", "X-Command: PUT", "-H", "Expect:", "-T",
+               work + "ToWeb.pkg", url});
         curlBest = std::min(curlBest, Seconds(start));
     }
     const long rssAfterPut = MaxRssKilobytes();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "GalleryPackage.h"
 #include "PayloadArchiveReader.h"
@@ -66,4 +67,19 @@ TEST(GalleryPackageTest, AFailedPackingLeavesNoPackage) {
 TEST(GalleryPackageTest, AMissingFolderFails) {
     TempFolder folder;
     EXPECT_FALSE(WriteGalleryPackage(folder / "ToWeb/", folder / "ToWeb.pkg").ok());
+}
+
+TEST(GalleryPackageTest, AnOlderPackageThatCannotBeDeletedIsNotAppendedTo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root deletes from a read-only folder";
+    TempFolder folder;
+    WriteWholeFile(folder / "out/ToWeb/index.html", "abc");
+    const std::string package = folder / "out/ToWeb.pkg";
+    WriteWholeFile(package, "an older package");
+    ASSERT_EQ(::chmod((folder / "out").c_str(), 0555), 0);
+    Result<int64_t> size = WriteGalleryPackage(folder / "out/ToWeb/", package);
+    ::chmod((folder / "out").c_str(), 0755);
+    ASSERT_FALSE(size.ok());
+    EXPECT_NE(size.error().message.find("older package"), std::string::npos)
+        << size.error().message;
+    EXPECT_EQ(ReadWholeFile(package), "an older package");
 }

@@ -2,10 +2,12 @@
 // by a real lighttpd on 127.0.0.1 for as long as the object lives.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "ProcessRun.h"
 #include "TestFiles.h"
@@ -33,7 +35,35 @@ public:
     /// The served gallery folder (HTDOCS of the shipped configuration), ending in '/'.
     std::string Photos() const { return Site() + "/htdocs/photos/"; }
 
+    /// Waits (bounded) until no CGI program that lighttpd started is alive any more, so that
+    /// whatever a cut-off request delivered has been handled. False when one still runs.
+    bool WaitUntilCgiProgramsEnded() const {
+        const std::string server = ReadWholeFile(State() + "/pid");
+        const int serverPid = std::stoi(server);
+        for (int i = 0; i < 2000; ++i) {
+            if (!HasLiveChild(serverPid)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
 private:
+    /// Whether a process other than a zombie has `parent` as its parent.
+    static bool HasLiveChild(int parent) {
+        for (const std::filesystem::directory_entry& entry :
+             std::filesystem::directory_iterator("/proc")) {
+            std::ifstream in(entry.path() / "stat");
+            std::string stat;
+            if (!in || !std::getline(in, stat)) continue;
+            // "pid (command) state ppid ...": the command may hold blanks and parentheses.
+            const size_t close = stat.rfind(')');
+            if (close == std::string::npos || close + 4 >= stat.size()) continue;
+            const char state = stat[close + 2];
+            const int ppid = std::atoi(stat.c_str() + close + 4);
+            if (ppid == parent && state != 'Z' && state != 'X') return true;
+        }
+        return false;
+    }
     static std::string Starter() {
         return std::string(ALBAVISTA_SOURCE_DIR) + "/tests/support/web/lighttpd-site.sh";
     }

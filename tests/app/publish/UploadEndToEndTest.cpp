@@ -51,17 +51,16 @@ std::string InstalledDifferences(const std::string& installed, const std::string
     return differences;
 }
 
-/// Waits (bounded) until the file's size stops changing: the server has stored what it received.
-int64_t SettledSize(const std::string& path) {
-    int64_t last = -2;
-    int steady = 0;
-    for (int i = 0; i < 400 && steady < 4; ++i) {
-        const int64_t size = GetFileSize64(path);
-        steady = size == last ? steady + 1 : 0;
-        last = size;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+/// What u.cgi stored of a cut-off upload: it stores what arrived even when the connection broke,
+/// so once it has begun to store, wait (bounded) until it has ended. -1 when it stored nothing.
+int64_t StoredAfterCut(const LighttpdSite& site) {
+    const std::string store = site.Photos() + "gallery.dat";
+    for (int i = 0; i < 2000; ++i) {
+        if (GetFileSize64(store) > 0)
+            return site.WaitUntilCgiProgramsEnded() ? GetFileSize64(store) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return last;
+    return -1;
 }
 
 void AddLargeItems(UploadFixture& fixture) {
@@ -92,7 +91,7 @@ TEST(UploadEndToEndTest, ACutOffUploadResumesAndInstallsTheGalleryByteForByte) {
     EXPECT_EQ(first.failureCode, kUploadStopped) << first.message;
     EXPECT_EQ(first.resumeOffset, 0);
     const int64_t packageSize = first.packageSize;
-    const int64_t stored = SettledSize(site.Photos() + "gallery.dat");
+    const int64_t stored = StoredAfterCut(site);
     ASSERT_GT(stored, 0);
     ASSERT_LT(stored, packageSize);
     EXPECT_FALSE(FolderExists(site.Photos() + "GAL1"));

@@ -19,7 +19,10 @@ struct RecordingObserver : IUploadObserver {
         ++aliasReads;
         return aliasReads > 1 && !laterAlias.empty() ? laterAlias : alias;
     }
-    void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    void SetStatusText(const std::string& text) override {
+        statusTexts.push_back(text);
+        if (onStatusText) onStatusText(text);
+    }
     void OnUploadDone() override { results.push_back(-1); }
     void OnUploadFailed(int code) override { results.push_back(code); }
     void OnHttpStatus(const std::string& text) override {
@@ -42,6 +45,7 @@ struct RecordingObserver : IUploadObserver {
     int httpDone = 0;
     /// -1 for done, else the failure code; a run must leave exactly one entry.
     std::vector<int> results;
+    std::function<void(const std::string&)> onStatusText;
     std::function<void(const std::string&)> onHttpStatus;
     std::function<void(int)> onProgress;
 };

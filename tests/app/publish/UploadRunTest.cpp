@@ -210,7 +210,14 @@ TEST(UploadRunTest, AnOlderPackageIsReplaced) {
     fixture.WriteOptions(server.server.Url());
     WriteWholeFile(fixture.PackagePath(), std::string(100000, 'o'));
     RecordingObserver observer;
+    // The old package goes before the archiving starts.
+    std::vector<int64_t> sizeAtStatus;
+    observer.onStatusText = [&](const std::string&) {
+        sizeAtStatus.push_back(GetFileSize64(fixture.PackagePath()));
+    };
     ASSERT_TRUE(fixture.Run(observer).done);
+    ASSERT_EQ(sizeAtStatus.size(), 2u);
+    EXPECT_EQ(sizeAtStatus[0], -1);
     const std::string package = fixture.Package();
     EXPECT_LT(package.size(), 100000u);
     EXPECT_EQ(server.server.Requests().at(1).body, package);
