@@ -199,7 +199,11 @@ function loadFlashPlayerScript(candidate) {
 
 /// Writes the gallery into the page at the place of the calling script.
 function showGallery() {
-    document.title = gallery.name;
+    // The name comes with its quotes and angle brackets as character references, which the page
+    // shows as the characters; the title must show the same characters, not the references.
+    var nameDecoder = document.createElement("textarea");
+    nameDecoder.innerHTML = gallery.name;
+    document.title = nameDecoder.value;
     var page = parseInt(getGETParam("page"), 10);
     var level = parseInt(getGETParam("level"), 10);
     var obj = getGETParam("obj");

@@ -23,6 +23,7 @@ const kGalleries = {
   empty: { items: [], name: 'Nothing yet' },
   zero: { items: photos(3), rows: 0, cols: 0 },
   quotes: {
+    name: 'Say &#034;cheese&#034; &lt;b&gt;',
     items: [{ imageFile: '00.jpg', description: 'He said &#034;hi&#034; &amp; it&#039;s $& <i>ok</i>' },
       { imageFile: '01.jpg', description: 'obj is _OBJ_' }],
   },
@@ -206,6 +207,8 @@ const kCases = [
     assert.deepEqual(s.navBold, ['2']);
   }],
   ['descriptions keep their character references, markup and dollar signs', 'quotes', '', (s) => {
+    assert.equal(s.title, 'Say "cheese" <b>', 'the title shows the characters the references stand for');
+    assert.equal(s.name, 'Say "cheese" <b>');
     const cell = s.rows[0][0];
     assert.equal(cell.text, 'He said "hi" & it\'s $& ok');
     assert.equal(cell.alt, 'He said "hi" & it\'s $& <i>ok</i>');
