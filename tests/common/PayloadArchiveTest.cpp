@@ -11,23 +11,10 @@
 #include "PayloadArchiveReader.h"
 #include "PayloadArchiveWriter.h"
 #include "PayloadEntryName.h"
+#include "PayloadBytes.h"
 #include "TestFiles.h"
 
 namespace {
-
-std::string LittleEndian32(uint32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return s;
-}
-
-std::string Entry(const std::string& name, const std::string& data) {
-    return LittleEndian32(static_cast<uint32_t>(name.size())) + name + LittleEndian32(static_cast<uint32_t>(data.size())) + data;
-}
-
-std::string FolderEntry(const std::string& name) {
-    return LittleEndian32(static_cast<uint32_t>(name.size())) + name + LittleEndian32(0xFFFFFFFF);
-}
 
 // Reads every entry; returns the error message of the first failure, or "" and the entries.
 std::string ReadAll(const std::string& bytes, std::vector<PayloadEntryHeader>* entries = nullptr) {
@@ -70,7 +57,7 @@ TEST(PayloadArchiveWriter, OrderIsSortedDepthFirstAndAppendsBehindExistingData) 
     WriteWholeFile(tmp / "out.pkg", "OLD");
     ASSERT_TRUE(PackFolder(tmp / "root/", "", tmp / "out.pkg").ok());
     EXPECT_EQ(ReadWholeFile(tmp / "out.pkg"),
-              "OLD" + Entry(".hidden", "h") + Entry("a", "22") + FolderEntry("b\\") + Entry("b\\x", "1") + Entry("c", ""));
+              "OLD" + FileEntry(".hidden", "h") + FileEntry("a", "22") + FolderEntry("b\\") + FileEntry("b\\x", "1") + FileEntry("c", ""));
 }
 
 TEST(PayloadArchiveWriter, ReportsWhatItCannotReadAndLeavesNoHalfEntry) {
@@ -85,7 +72,7 @@ TEST(PayloadArchiveWriter, ReportsWhatItCannotReadAndLeavesNoHalfEntry) {
         ASSERT_FALSE(missing.ok());
         EXPECT_NE(missing.error().message.find("gone"), std::string::npos);
         ASSERT_TRUE(writer.value().Close().ok());
-        EXPECT_EQ(ReadWholeFile(tmp / "out.pkg"), Entry("ok", "1"));
+        EXPECT_EQ(ReadWholeFile(tmp / "out.pkg"), FileEntry("ok", "1"));
         return;
     }
     TempFolder tmp;
@@ -147,7 +134,7 @@ TEST(PayloadArchiveReader, RefusesHostileNames) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string message = ReadAll(Entry(c.name, "x"));
+        const std::string message = ReadAll(FileEntry(c.name, "x"));
         EXPECT_NE(message.find(c.why), std::string::npos) << message;
     }
 }

@@ -6,21 +6,12 @@
 #include "ByteSource.h"
 #include "PayloadArchiveWriter.h"
 #include "PayloadUnpacker.h"
+#include "PayloadBytes.h"
 #include "TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string LittleEndian32(uint32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return s;
-}
-
-std::string Entry(const std::string& name, const std::string& data) {
-    return LittleEndian32(static_cast<uint32_t>(name.size())) + name + LittleEndian32(static_cast<uint32_t>(data.size())) + data;
-}
 
 // Every regular file below `root`, by relative path, with its bytes.
 std::map<std::string, std::string> Tree(const std::string& root) {
@@ -61,10 +52,10 @@ TEST(PayloadUnpacker, NothingLandsOutsideTheTarget) {
         const char* what;
         std::string archive;
     } cases[] = {
-        {"dot-dot", Entry("..\\escaped", "x")},
-        {"absolute", Entry("\\tmp\\escaped", "x")},
-        {"link to outside as folder", Entry("link\\escaped", "x")},
-        {"link as file", Entry("link", "x")},
+        {"dot-dot", FileEntry("..\\escaped", "x")},
+        {"absolute", FileEntry("\\tmp\\escaped", "x")},
+        {"link to outside as folder", FileEntry("link\\escaped", "x")},
+        {"link as file", FileEntry("link", "x")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,7 +73,7 @@ TEST(PayloadUnpacker, NothingLandsOutsideTheTarget) {
 TEST(PayloadUnpacker, TruncatedArchiveFailsAfterTheWholeEntries) {
     TempFolder tmp;
     fs::create_directories(tmp / "dst");
-    const std::string archive = Entry("a", "1") + Entry("b", "2222");
+    const std::string archive = FileEntry("a", "1") + FileEntry("b", "2222");
     CMemoryByteSource source(std::string_view(archive).substr(0, archive.size() - 2));
     const Status unpacked = UnpackPayloadArchive(source, tmp / "dst");
     ASSERT_FALSE(unpacked.ok());

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "InstallSequence.h"
+#include "PayloadBytes.h"
 #include "PayloadArchiveWriter.h"
 #include "RegistryStore.h"
 #include "ScriptedPrompt.h"
@@ -15,21 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string LittleEndian32(uint32_t v) {
-    std::string s;
-    for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
-    return s;
-}
-
-std::string FileEntry(const std::string& name, const std::string& data) {
-    return LittleEndian32(static_cast<uint32_t>(name.size())) + name +
-           LittleEndian32(static_cast<uint32_t>(data.size())) + data;
-}
-
-std::string FolderEntry(const std::string& name) {
-    return LittleEndian32(static_cast<uint32_t>(name.size())) + name + LittleEndian32(0xFFFFFFFFu);
-}
 
 const std::string kUninstallKey =
     "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\AlbavistaV2";
