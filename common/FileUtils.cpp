@@ -210,6 +210,14 @@ std::string HexEncode(const void* bytes, int64_t count) {
     return out;
 }
 
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    // The mode bits count too, so a read-only file stays read-only for a process that could
+    // override them.
+    return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 Status WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned mode) {
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);

@@ -39,6 +39,9 @@ std::u16string ReplaceAll(const std::u16string& text, const std::u16string& sear
                           const std::u16string& replacement);
 /// Two uppercase hexadecimal digits per byte, no separators; a count of 0 or less gives "".
 std::string HexEncode(const void* bytes, int64_t count);
+/// True when something other than a folder stands at `path` and must not be replaced: it has no
+/// write permission bit, or this process may not write it.
+bool IsReadOnlyFile(const std::string& path);
 /// Writes `bytes` to `path` atomically: a temporary file in the same folder with `mode`, flushed,
 /// then renamed over the target. On failure the target is unchanged.
 Status WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned mode = 0644);

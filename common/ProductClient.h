@@ -5,6 +5,11 @@
 #include <map>
 #include <string>
 
+/// The gallery application's product number, which its application object sets in `m_nProduct`.
+inline constexpr int32_t kGalleryProductNumber = 12;
+/// The gallery application's version text, which its application object sets in `m_strVersion`.
+inline constexpr char kGalleryVersion[] = "2.01";
+
 /// The product client: product number, version, program folder, the text table read from
 /// `app.dat`, and (in the gallery application) the promotion map and the last ping time.
 /// Texts are held as UTF-8; `app.dat` itself is UTF-16LE.

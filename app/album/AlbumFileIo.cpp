@@ -53,8 +53,7 @@ Status WriteAlbumFileBytes(const std::string& path, const std::string& bytes) {
         if (S_ISDIR(st.st_mode)) {
             return MakeError(ErrorCode::kInvalidArgument, path + ": is a folder");
         }
-        // A read-only file stays as it is, also for a process that could override its mode.
-        if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+        if (IsReadOnlyFile(path)) {
             return MakeError(ErrorCode::kPermissionDenied, path + ": the file is read-only");
         }
         mode = st.st_mode & 07777;

@@ -2,14 +2,17 @@
 #include "Options.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <iterator>
 #include <memory>
 
 #include "FileUtils.h"
+#include "UniqueFd.h"
 #include "Utf16.h"
 
 namespace {
@@ -94,11 +97,20 @@ void COptions::FromBytes(std::string_view bytes) {
 }
 
 void COptions::LoadOptions() {
-    std::ifstream in(m_strFolder + "options.cfg", std::ios::binary);
-    if (in) {
+    // O_NONBLOCK so that a pipe in the file's place cannot hang the program; anything but a
+    // regular file counts as a file that cannot be opened.
+    UniqueFd fd(::open((m_strFolder + "options.cfg").c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat st {};
+    if (fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) {
         std::string bytes(kOptionsFileSize, '\0');
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        bytes.resize(static_cast<size_t>(in.gcount()));
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+        }
+        bytes.resize(got);
         FromBytes(bytes);
     } else {
         SetDefaults();
@@ -107,8 +119,13 @@ void COptions::LoadOptions() {
 }
 
 Status COptions::SaveOptions() const {
+    const std::string path = m_strFolder + "options.cfg";
+    // A read-only options file keeps its settings, as it did when saving meant writing in place.
+    if (IsReadOnlyFile(path)) {
+        return MakeError(ErrorCode::kPermissionDenied, path + ": the file is read-only");
+    }
     // The file holds the upload password: readable by its owner only.
-    return WriteFileAtomically(m_strFolder + "options.cfg", ToBytes(), 0600);
+    return WriteFileAtomically(path, ToBytes(), 0600);
 }
 
 void COptions::ListTemplates() {

@@ -22,7 +22,8 @@ public:
     /// Fills the record from options.cfg, or the built-in defaults when it cannot be read, then
     /// fills the template list.
     void LoadOptions();
-    /// Writes the record to options.cfg atomically, readable by its owner only.
+    /// Writes the record to options.cfg atomically, readable by its owner only. A read-only
+    /// options.cfg is left as it is and the save fails; errors name the file.
     Status SaveOptions() const;
     /// Refills `m_listTemplates` with the subfolders of html/ not beginning with ".", sorted.
     void ListTemplates();

@@ -61,6 +61,16 @@ TEST(FileUtils, CopyFolderReplacesSameNamesKeepsOthersAndStaysInTheTree) {
     EXPECT_EQ(ReadWholeFile(tmp / "dst/sub/b.txt"), "b");
     EXPECT_EQ(ReadWholeFile(tmp / "dst/keep.txt"), "k");
     EXPECT_FALSE(fs::exists(tmp / "dst/escape"));
+    // Links already in the target are replaced or passed over, never written through.
+    WriteWholeFile(tmp / "elsewhere/a.txt", "elsewhere");
+    fs::create_directory(tmp / "linked");
+    fs::create_symlink(tmp / "elsewhere/a.txt", tmp / "linked/a.txt");
+    fs::create_directory_symlink(tmp / "elsewhere", tmp / "linked/sub");
+    EXPECT_TRUE(CopyFolder(tmp / "src", tmp / "linked"));
+    EXPECT_EQ(ReadWholeFile(tmp / "elsewhere/a.txt"), "elsewhere");
+    EXPECT_FALSE(fs::exists(tmp / "elsewhere/b.txt"));
+    EXPECT_FALSE(fs::is_symlink(tmp / "linked/a.txt"));
+    EXPECT_EQ(ReadWholeFile(tmp / "linked/a.txt"), "new");
     EXPECT_FALSE(CopyFolder(tmp / "missing", tmp / "new"));
     EXPECT_TRUE(fs::is_directory(tmp / "new"));
     // Into itself: ends, and copies the tree once.

@@ -91,7 +91,15 @@ TEST(TextTable, ShippedTable) {
     const std::u16string text = LeBytesToUtf16(bytes.substr(2));
     EXPECT_EQ(text.substr(0, 15), u"//Main dialog\r\n");
     EXPECT_EQ(text.substr(text.size() - 7), u"\r\n//End");
-    EXPECT_EQ(text.find(u"\n\n"), std::u16string::npos) << "every line ends in CR LF";
+    // The built file is its source, every line ended by CR LF, the last one by nothing.
+    std::u16string expected;
+    const std::string source = ReadWholeFile(ALBAVISTA_SOURCE_DIR "/common/app.dat.txt");
+    for (const char16_t c : Utf8ToUtf16(source)) {
+        if (c == u'\n') expected += u'\r';
+        expected += c;
+    }
+    EXPECT_EQ(text, expected);
+    EXPECT_EQ(client.GetText("Version"), std::string("Version ") + kGalleryVersion);
 }
 
 // Every key the code looks up exists in the shipped table, but for those that show the key itself.
@@ -99,7 +107,8 @@ TEST(TextTable, EveryKeyUsedInTheCodeIsShipped) {
     const std::set<std::string> shownAsKey = {"UserEmail", "Save", "Width: ", " Height: ", "Size: ",
                                               "Connecting", "Receiving", "Received"};
     const CProductClient client = Shipped();
-    const std::regex lookup(R"(GetText\(\s*"((?:[^"\\]|\\.)*)\")");
+    // Direct lookups and the builders' Text("...") helpers.
+    const std::regex lookup(R"(\b(?:GetText|Text)\(\s*"((?:[^"\\]|\\.)*)\")");
     size_t found = 0;
     for (const char* folder : {"common", "platform", "app", "setup", "uninstaller", "promo", "website"}) {
         const std::filesystem::path root = std::filesystem::path(ALBAVISTA_SOURCE_DIR) / folder;
@@ -116,7 +125,7 @@ TEST(TextTable, EveryKeyUsedInTheCodeIsShipped) {
             }
         }
     }
-    SUCCEED() << found << " lookups checked";
+    EXPECT_GT(found, 0u) << "no lookup found: the pattern no longer matches the code";
 }
 
 TEST(IntToString, Values) {

@@ -86,12 +86,27 @@ TEST(Options, LongStringsAreCutToTheirFields) {
 }
 
 TEST(Options, MissingShortAndOddFiles) {
-    TempFolder tmp;
-    COptions missing(tmp.Path() + "/");
-    missing.m_strUrl = "kept";
-    missing.LoadOptions();
-    EXPECT_EQ(missing.m_nRows, 4);
-    EXPECT_EQ(missing.m_strUrl, "kept");
+    // No file, or something in its place that cannot be read as one (and must not hang the load):
+    // the built-in defaults, the strings as they were.
+    const struct {
+        const char* what;
+        void (*make)(const std::string& path);
+    } unreadable[] = {
+        {"missing", [](const std::string&) {}},
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }},
+        {"pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }},
+    };
+    for (const auto& c : unreadable) {
+        SCOPED_TRACE(c.what);
+        TempFolder tmp;
+        c.make(tmp / "options.cfg");
+        COptions missing(tmp.Path() + "/");
+        missing.m_nRows = 9;
+        missing.m_strUrl = "kept";
+        missing.LoadOptions();
+        EXPECT_EQ(missing.m_nRows, 4);
+        EXPECT_EQ(missing.m_strUrl, "kept");
+    }
 
     COptions odd;
     odd.SetDefaults();
@@ -137,9 +152,26 @@ TEST(Options, TemplateList) {
 
 TEST(Options, SaveReportsAFailureAndKeepsTheOldFile) {
     TempFolder tmp;
-    COptions options(tmp.Path() + "/missing-folder/");
-    options.SetDefaults();
-    const Status saved = options.SaveOptions();
-    ASSERT_FALSE(saved.ok());
-    EXPECT_NE(saved.error().message.find("options.cfg"), std::string::npos);
+    WriteWholeFile(tmp / "ro/options.cfg", "fixed settings");
+    ::chmod((tmp / "ro/options.cfg").c_str(), 0444);
+    const struct {
+        const char* what;
+        std::string folder;
+        ErrorCode code;
+    } cases[] = {
+        {"missing folder", tmp / "missing-folder/", ErrorCode::kIoError},
+        {"read-only file", tmp / "ro/", ErrorCode::kPermissionDenied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        COptions options(c.folder);
+        options.SetDefaults();
+        options.m_strPassword = "new";
+        const Status saved = options.SaveOptions();
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().code, c.code);
+        EXPECT_EQ(saved.error().message.rfind(c.folder + "options.cfg: ", 0), 0u)
+            << saved.error().message;
+    }
+    EXPECT_EQ(ReadWholeFile(tmp / "ro/options.cfg"), "fixed settings");
 }
