@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "FileUtils.h"
 #include "IndexPage.h"
 #include "PayloadArchiveWriter.h"
 
@@ -59,15 +60,7 @@ int Run(const std::vector<std::string>& arguments, const std::string& folder,
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::string Hex(const std::string& bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (const unsigned char c : bytes) {
-        hex.push_back(kDigits[c >> 4]);
-        hex.push_back(kDigits[c & 15]);
-    }
-    return hex;
-}
+std::string Hex(const std::string& bytes) { return HexEncode(bytes.data(), static_cast<int64_t>(bytes.size())); }
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

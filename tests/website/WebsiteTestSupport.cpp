@@ -1,6 +1,8 @@
 // Test helpers: package bytes, site copies, lighttpd through the shared starter, libcurl requests.
 #include "WebsiteTestSupport.h"
 
+#include "FileUtils.h"
+
 #include <curl/curl.h>
 #include <sys/stat.h>
 
@@ -67,15 +69,7 @@ std::string SampleGalleryPackage(const std::string& marker, size_t pictureBytes)
     return package.Bytes();
 }
 
-std::string Hex(const std::string& bytes) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (const unsigned char c : bytes) {
-        hex.push_back(kDigits[c >> 4]);
-        hex.push_back(kDigits[c & 15]);
-    }
-    return hex;
-}
+std::string Hex(const std::string& bytes) { return HexEncode(bytes.data(), static_cast<int64_t>(bytes.size())); }
 
 std::string NameTokenOf(const std::string& albumName) {
     std::string utf16;

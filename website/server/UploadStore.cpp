@@ -11,26 +11,12 @@
 #include <limits>
 #include <vector>
 
+#include "PosixIo.h"
 #include "UniqueFd.h"
 
 namespace {
 
 constexpr size_t kBodyChunk = 256 * 1024;
-
-Error SystemError(const std::string& path, const char* what) {
-    return MakeError(ErrorCode::kIoError, path + ": " + what + ": " + std::strerror(errno));
-}
-
-Status WriteAll(int fd, const char* data, size_t size, const std::string& path) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, data, size);
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) return SystemError(path, "write failed");
-        data += put;
-        size -= static_cast<size_t>(put);
-    }
-    return OkStatus();
-}
 
 }  // namespace
 
