@@ -20,7 +20,7 @@ program="$work/program"
 
 make -f lavfi -i testsrc=size=640x480 -frames:v 1 "$work/photo one.jpg"
 make -f lavfi -i testsrc=size=480x640 -frames:v 1 "$work/photo2.JPEG"
-make -f lavfi -i testsrc=size=320x240:rate=25:duration=1 -f lavfi -i sine=duration=1 -shortest "$work/clip.avi"
+make -f lavfi -i testsrc=size=320x240:rate=25:duration=1 -f lavfi -i sine=duration=1 "$work/clip.avi"
 head -c 3000 /dev/zero | tr '\0' 'x' > "$work/broken.mov"
 "$bin/make-album" "$work/album.gal" "Driver test" "$work/photo one.jpg" "$work/photo2.JPEG" "$work/clip.avi" \
     "$work/broken.mov"

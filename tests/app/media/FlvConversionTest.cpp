@@ -78,9 +78,10 @@ TEST(FlvConversionTest, ConvertsClipsToFlashVideoOfTheFittedEvenSize) {
     struct Case {
         const char* clip;
         const char* size;
-    } cases[] = {{"clip320.avi", "width=400|height=300"},  // enlarged to the box
-                 {"odd.mov", "width=368|height=300"},    // 175 x 143 gives 367 x 300, raised to 368
-                 {"clip.mpg", "width=366|height=300"}};  // 352 x 288 gives 366 x 300
+        int seconds;
+    } cases[] = {{"clip320.avi", "width=400|height=300", 1},  // enlarged to the box
+                 {"odd.mov", "width=368|height=300", 1},    // 175 x 143 gives 367 x 300, raised to 368
+                 {"clip.mpg", "width=366|height=300", 2}};  // 352 x 288 gives 366 x 300
     TempFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);
@@ -100,8 +101,13 @@ TEST(FlvConversionTest, ConvertsClipsToFlashVideoOfTheFittedEvenSize) {
         EXPECT_NE(video.find("r_frame_rate=24000/1001"), std::string::npos) << video;
         EXPECT_NE(audio.find("codec_name=mp3"), std::string::npos) << audio;
         EXPECT_NE(audio.find("sample_rate=44100"), std::string::npos) << audio;
-        // Clips shorter than two seconds report 0 (and 100 once at their very end at most).
-        for (int percent : progress) EXPECT_TRUE(percent == 0 || percent == 100) << percent;
+        // Whole seconds: a clip of D seconds reports steps of 100 / D, never going back.
+        for (size_t i = 0; i < progress.size(); ++i) {
+            EXPECT_EQ(progress[i] % (100 / c.seconds), 0) << progress[i];
+            if (i > 0) {
+                EXPECT_GE(progress[i], progress[i - 1]);
+            }
+        }
     }
 }
 

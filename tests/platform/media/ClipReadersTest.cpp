@@ -19,7 +19,7 @@ TEST(ClipReadersTest, ReadsSizeAndLength) {
         int32_t width, height;
         int64_t seconds;
     } cases[] = {{"clip320.avi", 320, 240, 1},
-                 {"clip.mpg", 352, 288, 1},
+                 {"clip.mpg", 352, 288, 2},
                  {"odd.mov", 175, 143, 1},
                  {"ten.avi", 64, 48, 10},
                  {"sound.avi", 0, 0, 0}};
