@@ -13,6 +13,7 @@
 #include "ByteSource.h"
 #include "FolderTree.h"
 #include "PayloadUnpacker.h"
+#include "PosixIo.h"
 #include "UniqueFd.h"
 
 namespace {
@@ -21,18 +22,10 @@ constexpr int kMaxGalleryNumber = 1000000;
 constexpr mode_t kFolderMode = 0755;
 constexpr size_t kMaxNameLength = 255;
 
-Error SystemError(const std::string& path, const char* what) {
-    return MakeError(errno == EACCES || errno == EPERM ? ErrorCode::kPermissionDenied : ErrorCode::kIoError,
-                     path + ": " + what + ": " + std::strerror(errno));
-}
-
 Status WriteSmallFile(int folder, const char* name, const std::string& content) {
     UniqueFd fd(::openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd) return SystemError(name, "cannot create");
-    if (::write(fd.get(), content.data(), content.size()) != static_cast<ssize_t>(content.size())) {
-        return SystemError(name, "write failed");
-    }
-    return OkStatus();
+    return WriteAll(fd.get(), content.data(), content.size(), name);
 }
 
 }  // namespace
