@@ -45,12 +45,6 @@ std::u16string EscapeForGalleryData(const std::u16string& text) {
             case u'\'':
                 escaped += u"&#039;";
                 break;
-            case u'<':
-                escaped += u"&lt;";
-                break;
-            case u'>':
-                escaped += u"&gt;";
-                break;
             case u'\\':
                 escaped += u"\\\\";
                 break;

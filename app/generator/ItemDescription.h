@@ -15,8 +15,8 @@ struct ItemDescription {
 /// other character; 0 without digits.
 ItemDescription SplitDescription(const std::string& value);
 
-/// Makes a name or description safe to stand inside a double-quoted string of galdata.js whose
-/// value the page inserts as HTML: `"` becomes "&#034;" and `'` "&#039;" (as the page expects),
-/// `<` and `>` become "&lt;" and "&gt;" (no markup gets in), and backslashes and line breaks are
-/// written as script escapes so the string stays one valid literal.
+/// Makes a name or description safe to stand inside a double-quoted string of galdata.js: `"`
+/// becomes "&#034;" and `'` "&#039;" (the page inserts the value as HTML, so they show as quotes),
+/// and backslashes, CR, LF, U+2028 and U+2029 are written as script escapes so the string stays
+/// one valid literal. Everything else, markup included, is kept as the user wrote it.
 std::u16string EscapeForGalleryData(const std::u16string& text);

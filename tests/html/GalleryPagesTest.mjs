@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchChromium } from '../support/web/chromium.mjs';
-import { kProgramDir, photos, writeGallery } from './galleryFixture.mjs';
+import { buildGallery, kProgramDir, photos, writeGallery } from './galleryFixture.mjs';
 import { startSite } from './webSite.mjs';
 
 const kClip = { imageFile: '01.jpg', description: 'A clip', sourceMovie: '01.avi', flvMovie: '01.flv' };
@@ -45,6 +45,7 @@ function summarize() {
     rows[rows.length - 1].cells.push({
       src: img.getAttribute('src'), alt: img.getAttribute('alt'), loaded: img.naturalWidth,
       href: img.parentElement.getAttribute('href'), text: cell.textContent,
+      bold: all('b', cell).map((b) => b.textContent), links: all('a', cell).slice(1).map(link),
       frame: [frame.getAttribute('width'), frame.getAttribute('height')],
       frameSize: [Math.round(rect.width), Math.round(rect.height)],
     });
@@ -56,6 +57,7 @@ function summarize() {
   return {
     title: document.title,
     name: document.querySelector('font.bname')?.textContent ?? null,
+    nameItalic: all('font.bname i').map((i) => i.textContent),
     rows: rows.map((r) => r.cells),
     navLinks: navigator ? all('a', navigator).map(link) : [],
     navBold: navigator ? all('b', navigator).map((b) => b.textContent) : [],
@@ -213,6 +215,17 @@ const kCases = [
     assert.equal(cell.text, 'He said "hi" & it\'s $& ok');
     assert.equal(cell.alt, 'He said "hi" & it\'s $& <i>ok</i>');
   }],
+  ['markup in a built description and album name arrives as markup', 'built', '', (s) => {
+    assert.equal(s.title, 'Trip <i>2024</i> "north"');
+    assert.equal(s.name, 'Trip 2024 "north"');
+    assert.deepEqual(s.nameItalic, ['2024']);
+    const [first, second] = s.rows[0];
+    assert.equal(first.text, 'Sun and bold sea, "quoted" & it\'s\\ here');
+    assert.deepEqual(first.bold, ['bold']);
+    assert.equal(first.alt, 'Sun and <b>bold</b> sea, "quoted" & it\'s\\ here');
+    assert.deepEqual(second.links, [{ href: 'https://example.com/', text: 'a link' }]);
+    assert.equal(second.text, 'With a link and\nlines');
+  }],
   ['an obj that matches no item is not written into the page', 'quotes', '?obj=elsewhere', (s) => {
     assert.equal(s.rows[0][1].text, 'obj is ');
   }],
@@ -256,6 +269,9 @@ describe('gallery pages', () => {
   before(async () => {
     site = mkdtempSync(join(process.env.TMPDIR || tmpdir(), 'albavista-pages-'));
     for (const [name, gallery] of Object.entries(kGalleries)) writeGallery(join(site, 'htdocs', 'photos', name), gallery);
+    buildGallery(join(site, 'htdocs', 'photos', 'built'), join(site, 'album'), 'Trip <i>2024</i> "north"', [
+      { description: 'Sun and <b>bold</b> sea, "quoted" & it\'s\\ here' },
+      { description: 'With <a href=https://example.com/>a link</a> and\r\nlines' }]);
     server = startSite(site);
     browser = await launchChromium();
     page = await browser.context.newPage();

@@ -8,7 +8,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, symlinkSync }
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchChromium } from '../support/web/chromium.mjs';
-import { kProgramDir, makeJpeg, writeAlbum } from './galleryFixture.mjs';
+import { kGalleryBuild, kProgramDir, makeJpeg, writeAlbum } from './galleryFixture.mjs';
 import { startSite } from './webSite.mjs';
 
 const kRuffle = join(kProgramDir, 'website', 'htdocs', 'ruffle');
@@ -18,7 +18,6 @@ function ffmpeg(...args) {
 }
 
 const kClip = { imageFile: '01.jpg', description: 'A clip', sourceMovie: '01.avi', flvMovie: '01.flv' };
-const kGalleryBuild = join(process.env.ALBAVISTA_BUILD_DIR || join(kProgramDir, '..'), 'bench', 'bin', 'gallery-build');
 
 // A twenty-second clip with picture and sound, as a camera would leave it.
 function makeClip(path) {

@@ -6,6 +6,7 @@ import { fileURLToPath } from 'node:url';
 
 export const kSourceDir = process.env.ALBAVISTA_SOURCE_DIR || join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const kProgramDir = process.env.ALBAVISTA_PROGRAM_DIR || join(kSourceDir, 'build', 'program');
+export const kGalleryBuild = join(process.env.ALBAVISTA_BUILD_DIR || join(kProgramDir, '..'), 'bench', 'bin', 'gallery-build');
 
 /// Writes text as the programs' text files are: UTF-16LE with byte-order mark and CR LF.
 export function writeUtf16(path, text) {
@@ -95,4 +96,18 @@ export function writeAlbum(path, items, name, alias = '') {
   header.writeInt32LE(0, 8);
   header.writeUInt16LE(strings.length, 12);
   writeFileSync(path, Buffer.concat([header, ...strings.map(albumString)]));
+}
+
+/// Builds a gallery folder with the application's own gallery builder from an album of photos
+/// (each item: description and picture size), made in `work`.
+export function buildGallery(folder, work, name, items) {
+  mkdirSync(work, { recursive: true });
+  const entries = items.map((item, i) => {
+    const path = join(work, `photo${i}.jpg`);
+    makeJpeg(path, item.width ?? 640, item.height ?? 480);
+    return { path, description: item.description };
+  });
+  const album = join(work, 'album.gal');
+  writeAlbum(album, entries, name);
+  execFileSync(kGalleryBuild, [kProgramDir, album, folder], { timeout: 120000 });
 }

@@ -268,8 +268,8 @@ TEST_F(GalleryBuilderTest, TheShippedTemplatesMakeAScriptThatKeepsEveryDescripti
     ASSERT_TRUE(outcome.ok());
     ASSERT_EQ(outcome.value().exitCode, 0) << outcome.value().errorTail;
     EXPECT_EQ(printed,
-              "[\"Name \\\\ &#034;quoted&#034;\\n&lt;b&gt;\",3,3,true,[{\"imageFile\":\"00.jpg\","
+              "[\"Name \\\\ &#034;quoted&#034;\\n<b>\",3,3,true,[{\"imageFile\":\"00.jpg\","
               "\"description\":\"back\\\\slash &#034;q&#034; &#039;a&#039;\\r\\nline "
-              "&lt;script&gt;alert(1)&lt;/"
-              "script&gt;\xE2\x80\xA8\",\"sourceMovie\":\"\",\"flvMovie\":\"\"}]]");
+              "<script>alert(1)</"
+              "script>\xE2\x80\xA8\",\"sourceMovie\":\"\",\"flvMovie\":\"\"}]]");
 }

@@ -30,13 +30,15 @@ TEST(ItemDescriptionTest, SplitsAtTheLastSemicolon) {
     }
 }
 
-TEST(ItemDescriptionTest, EscapesQuotesMarkupAndScriptBreakers) {
+TEST(ItemDescriptionTest, EscapesQuotesAndScriptBreakersAndKeepsMarkup) {
     struct Case {
         const char16_t* text;
         const char16_t* escaped;
     } cases[] = {
         {u"He said \"hi\" and 'bye'", u"He said &#034;hi&#034; and &#039;bye&#039;"},
-        {u"<script>x</script>", u"&lt;script&gt;x&lt;/script&gt;"},
+        {u"<b>bold</b> <a href=x>link</a>", u"<b>bold</b> <a href=x>link</a>"},
+        {u"</script><i>", u"</script><i>"},
+        {u"a &lt; b", u"a &lt; b"},
         {u"C:\\dir", u"C:\\\\dir"},
         {u"one\r\ntwo", u"one\\r\\ntwo"},
         {u"a\u2028b\u2029c", u"a\\u2028b\\u2029c"},
