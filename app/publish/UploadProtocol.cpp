@@ -53,13 +53,9 @@ std::vector<std::string> EndHeaderLines(const UploadIdentity& identity, const st
 
 Status CheckAlias(const std::string& alias) {
     for (unsigned char c : alias) {
-        if (c < 0x20 || c == 0x7F) {
+        if ((c < 0x20 && c != '\t') || c == 0x7F) {
             return MakeError(ErrorCode::kInvalidArgument,
                              "the alias \"" + alias + "\" holds a control character");
-        }
-        if (c == '/' || c == '\\') {
-            return MakeError(ErrorCode::kInvalidArgument,
-                             "the alias \"" + alias + "\" holds a path separator");
         }
     }
     return OkStatus();

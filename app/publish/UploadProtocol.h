@@ -31,8 +31,9 @@ std::vector<std::string> PutHeaderLines(const UploadIdentity& identity);
 std::vector<std::string> EndHeaderLines(const UploadIdentity& identity, const std::string& alias,
                                         int32_t bPrivate, int64_t packageSize);
 
-/// Refuses an alias that the server could not use as a link name: control characters and
-/// path separators. The empty alias (none) is fine.
+/// Refuses an alias that a header line cannot carry: control characters (CR, LF, NUL, ...) other
+/// than TAB. Anything else is sent; the server ignores an alias it cannot use as a link name. The
+/// empty alias (none) is fine.
 Status CheckAlias(const std::string& alias);
 
 /// What an INIT reply says.

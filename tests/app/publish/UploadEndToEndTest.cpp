@@ -129,3 +129,18 @@ TEST(UploadEndToEndTest, TheDriverUploadsToTheRealServer) {
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.output.rfind("failed 1: ", 0), 0u) << refused.output;
 }
+
+TEST(UploadEndToEndTest, AnAliasTheServerCannotUseIsSentAndTheGalleryInstallsWithoutIt) {
+    LighttpdSite site;
+    UploadFixture fixture;
+    fixture.WriteOptions(site.UploadUrl(), ALBAVISTA_EXAMPLE_EMAIL, ALBAVISTA_EXAMPLE_PASSWORD);
+    RecordingObserver observer;
+    observer.alias = "2024/trip";
+    const UploadResult result = fixture.Run(observer);
+    ASSERT_TRUE(result.done) << result.failureCode << ": " << result.message;
+    EXPECT_EQ(InstalledDifferences(site.Photos() + "GAL1", fixture.GalleryDir()), "");
+    for (const fs::directory_entry& entry : fs::directory_iterator(site.Photos())) {
+        EXPECT_FALSE(entry.is_symlink()) << entry.path();
+    }
+    EXPECT_FALSE(fs::exists(site.Photos() + "2024"));
+}

@@ -72,13 +72,15 @@ TEST(UploadProtocolTest, InitRepliesAreReadCaseSensitively) {
     }
 }
 
-TEST(UploadProtocolTest, AliasesThatCannotNameALinkAreRefused) {
-    for (const char* fine : {"", "t", "summer-2026", "Sommer \xC3\xA9t\xC3\xA9"}) {
+TEST(UploadProtocolTest, OnlyAliasesThatAHeaderLineCannotCarryAreRefused) {
+    for (const char* fine : {"", "t", "summer-2026", "Sommer \xC3\xA9t\xC3\xA9", "2024/trip",
+                             "/etc", "a\\b", "..", "tab\there"}) {
         SCOPED_TRACE(fine);
         EXPECT_TRUE(CheckAlias(fine).ok());
     }
-    for (const char* refused :
-         {"a/b", "/etc", "a\\b", "a\r\nX-Command: PUT", "tab\there", "\x7F"}) {
+    for (const std::string refused :
+         {std::string("a\r\nX-Command: PUT"), std::string("a\nb"), std::string("a\rb"),
+          std::string("a\0b", 3), std::string("\x01"), std::string("\x7F")}) {
         SCOPED_TRACE(refused);
         EXPECT_FALSE(CheckAlias(refused).ok());
     }

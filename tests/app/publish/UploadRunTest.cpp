@@ -168,7 +168,7 @@ TEST(UploadRunTest, ABadAliasIsRefusedBeforeItIsSent) {
         Commands commands;
     };
     const Case cases[] = {
-        {"from the start", "../x", "", {}},
+        {"from the start", "a\nb", "", {}},
         {"changed during the run", "good", "a\r\nX-Command: PUT", {"INIT", "PUT"}},
     };
     for (const Case& c : cases) {
