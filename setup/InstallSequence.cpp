@@ -25,6 +25,8 @@ namespace {
 constexpr const char* kGroupFolder = "Tessaray";
 constexpr const char* kUninstallerFile = "uninst";
 constexpr const char* kShortcutSuffix = ".desktop";
+// Holds the upload account's password: readable by the user alone.
+constexpr const char* kPrivateFile = "options.cfg";
 
 void Warn(const Error& error) {
     std::fprintf(stderr, "albavista-setup: %s\n", error.message.c_str());
@@ -40,6 +42,12 @@ void MarkIfProgram(const std::string& path) {
         got == 4 && head[0] == 0x7F && head[1] == 'E' && head[2] == 'L' && head[3] == 'F';
     const bool script = got >= 2 && head[0] == '#' && head[1] == '!';
     if (elf || script) ::fchmod(fd.get(), 0755);
+}
+
+// Makes `path` a file that only its owner can read or write before its data is written into it.
+void PrepareOwnerOnlyFile(const std::string& path) {
+    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd) ::fchmod(fd.get(), 0600);
 }
 
 std::string Canonical(const std::string& path) {
@@ -69,6 +77,7 @@ Status UnpackInstallPayload(std::string_view payload, const std::string& folder)
         if (Status logged = AppendUninstallLog(base, entry.relativePath); !logged.ok())
             Warn(logged.error());
         if (!entry.isFolder) files.push_back(fullPath);
+        if (!entry.isFolder && entry.relativePath == kPrivateFile) PrepareOwnerOnlyFile(fullPath);
         return OkStatus();
     };
     CMemoryByteSource source(payload);

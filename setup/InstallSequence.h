@@ -22,7 +22,9 @@ std::string UninstallKeyPath(const std::string& keyName);
 /// Unpacks the payload archive `payload` into `folder` (an existing absolute folder), after
 /// deleting the folder's uninstall log and logging every entry before it is created. Files
 /// that are programs (ELF or "#!" scripts) are made executable, since the archive carries no
-/// modes. An empty, truncated or hostile payload fails with a message naming the entry.
+/// modes; options.cfg, which holds the upload password, is made readable by its owner alone
+/// (0600) before its data is written. An empty, truncated or hostile payload fails with a message
+/// naming the entry.
 Status UnpackInstallPayload(std::string_view payload, const std::string& folder);
 
 /// Runs the installation when Finish is pressed. Messages go through `prompt`.

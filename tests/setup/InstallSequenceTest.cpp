@@ -7,8 +7,8 @@
 #include <set>
 
 #include "InstallSequence.h"
-#include "PayloadBytes.h"
 #include "PayloadArchiveWriter.h"
+#include "PayloadBytes.h"
 #include "RegistryStore.h"
 #include "ScriptedPrompt.h"
 #include "UserFoldersSandbox.h"
@@ -27,11 +27,19 @@ std::string SamplePayload(const TempFolder& tmp) {
                    "\x7F"
                    "ELF-not-really");
     WriteWholeFile(tmp / "tree/app.dat", "text table");
+    WriteWholeFile(tmp / "tree/options.cfg", "password inside");
     WriteWholeFile(tmp / "tree/adv/css/qzx.css", "body{}");
     WriteWholeFile(tmp / "tree/html/blue left/a/x.js", std::string(70000, 'j'));
     fs::create_directories(tmp / "tree/empty");
     EXPECT_TRUE(PackFolder(tmp / "tree/", "", tmp / "payload.pkg").ok());
     return ReadWholeFile(tmp / "payload.pkg");
+}
+
+// The process's file creation mask as permissions.
+fs::perms UmaskPerms() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return static_cast<fs::perms>(mask);
 }
 
 // Every path below `root` except those below `skip`.
@@ -76,11 +84,19 @@ TEST(InstallSequence, InstallsFilesLogShortcutAndRegistration) {
               fs::perms::owner_exec);
     EXPECT_EQ(fs::status(folder + "/app.dat").permissions() & fs::perms::owner_exec,
               fs::perms::none);
+    // The options hold the upload password: for the user alone. Other data keeps the usual mode.
+    const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(folder + "/options.cfg").permissions(), ownerOnly);
+    EXPECT_EQ(ReadWholeFile(folder + "/options.cfg"), "password inside");
+    EXPECT_EQ(fs::status(folder + "/app.dat").permissions(),
+              fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                  ~fs::perms::others_exec & ~UmaskPerms());
     const std::string f = folder + "/";
     EXPECT_EQ(ReadWholeFile(folder + "/uninst.dat"),
               f + "adv/\n" + f + "adv/css/\n" + f + "adv/css/qzx.css\n" + f + "albavis\n" + f +
                   "app.dat\n" + f + "empty/\n" + f + "html/\n" + f + "html/blue left/\n" + f +
-                  "html/blue left/a/\n" + f + "html/blue left/a/x.js\n" + f + "uninst\n");
+                  "html/blue left/a/\n" + f + "html/blue left/a/x.js\n" + f + "options.cfg\n" + f +
+                  "uninst\n");
 
     const std::string link = sandbox.Applications() + "/Tessaray/Albavista.desktop";
     const std::string shortcut = ReadWholeFile(link);
@@ -95,10 +111,14 @@ TEST(InstallSequence, InstallsFilesLogShortcutAndRegistration) {
         registry.QueryString(RegistryRoot::kLocalMachine, kUninstallKey, "UninstallString").value(),
         "\"" + folder + "/uninst\" -c");
 
-    // A second installation replaces the log instead of extending it.
+    // A second installation replaces the log instead of extending it, and takes back what an
+    // older installation let others read.
     const std::string log = ReadWholeFile(folder + "/uninst.dat");
+    fs::permissions(folder + "/options.cfg", fs::perms::others_read | fs::perms::group_read,
+                    fs::perm_options::add);
     EXPECT_EQ(sequence.Run(folder, false), InstallOutcome::kDone);
     EXPECT_EQ(ReadWholeFile(folder + "/uninst.dat"), log);
+    EXPECT_EQ(fs::status(folder + "/options.cfg").permissions(), ownerOnly);
     EXPECT_EQ(launched.size(), 1u);
 }
 

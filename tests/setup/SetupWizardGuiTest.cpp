@@ -219,6 +219,9 @@ TEST(SetupWizard, WalksThePagesInstallsAndTheUninstallerRemovesItAgain) {
     for (const char* program : {"uninst", "app.dat", "license.txt", "options.cfg"}) {
         EXPECT_TRUE(expected.count(program)) << program;
     }
+    // options.cfg holds the upload password.
+    EXPECT_EQ(fs::status(folder + "/options.cfg").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
     std::string log;
     for (const std::string& name : order) log += folder + "/" + name + "\n";
     EXPECT_EQ(ReadWholeFile(folder + "/uninst.dat"), log);
