@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -76,6 +77,34 @@ size_t OnBodyData(char* data, size_t size, size_t count, void* context) {
     return length;
 }
 
+/// Watches the caller's stop flag for the whole of one transfer: connecting, sending and waiting
+/// for the reply. A flag raised during the transfer ends it at once; a flag that was already set
+/// when it began still lets the request go out, for kStopGrace at most.
+struct StopWatch {
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kStopGrace{500};
+
+    const std::atomic<bool>* stop = nullptr;
+    bool setAtStart = false;
+    Clock::time_point start;
+    bool stopped = false;
+
+    void Begin(const std::atomic<bool>* flag) {
+        stop = flag;
+        setAtStart = flag && flag->load();
+        start = Clock::now();
+        stopped = false;
+    }
+};
+
+int OnTransferInfo(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    StopWatch& watch = *static_cast<StopWatch*>(context);
+    if (!watch.stop || !watch.stop->load()) return 0;
+    if (watch.setAtStart && StopWatch::Clock::now() - watch.start < StopWatch::kStopGrace) return 0;
+    watch.stopped = true;
+    return 1;  // libcurl ends the transfer with CURLE_ABORTED_BY_CALLBACK
+}
+
 /// The PUT body being streamed from the file.
 struct PutBody {
     int fd = -1;
@@ -121,6 +150,7 @@ struct CHttpClient::Session {
     CURL* curl = nullptr;
     char error[CURL_ERROR_SIZE] = {};
     Reply reply;
+    StopWatch stopWatch;
 };
 
 void CHttpClient::SessionDeleter::operator()(Session* session) const {
@@ -170,7 +200,7 @@ namespace {
 
 /// Sets what every request of the client shares.
 void SetCommonOptions(CURL* curl, const std::string& url, const std::string& userAgent,
-                      curl_slist* headers, Reply& reply, char* error) {
+                      curl_slist* headers, Reply& reply, char* error, StopWatch& stopWatch) {
     curl_easy_reset(curl);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -187,6 +217,10 @@ void SetCommonOptions(CURL* curl, const std::string& url, const std::string& use
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBodyData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    // libcurl calls this at least once a second, also while it waits for a reply.
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopWatch);
 }
 
 std::string Described(CURLcode code, const char* error, const std::string& url) {
@@ -219,9 +253,10 @@ bool CHttpClient::OpenRequest(const std::string& url, const std::string& verb) {
             if (attempt > 0 && StopRequested()) break;
             session.reply = Reply{};
             session.error[0] = '\0';
+            session.stopWatch.Begin(m_pbStop);
             SetCommonOptions(session.curl, target, m_strUserAgent,
                              carryLines ? lines.value().get() : nullptr, session.reply,
-                             session.error);
+                             session.error, session.stopWatch);
             if (verb == "GET") {
                 curl_easy_setopt(session.curl, CURLOPT_HTTPGET, 1L);
             } else {
@@ -232,6 +267,7 @@ bool CHttpClient::OpenRequest(const std::string& url, const std::string& verb) {
             // A reply that began and then broke off is not sent again.
             if (code == CURLE_OK || session.reply.gotStatusLine) break;
         }
+        if (session.stopWatch.stopped) return Fail(target + ": stopped");
         if (session.reply.bodyTooLong) {
             return Fail(target + ": the reply is longer than " + std::to_string(kMaxBodyLength) +
                         " bytes");
@@ -317,8 +353,9 @@ bool CHttpClient::PutFile(const std::string& url, const std::string& path) {
     body.stop = m_pbStop;
     body.notify = m_hNotifyWnd;
 
+    session.stopWatch.Begin(m_pbStop);
     SetCommonOptions(session.curl, target, m_strUserAgent, lines.value().get(), session.reply,
-                     session.error);
+                     session.error, session.stopWatch);
     curl_easy_setopt(session.curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(session.curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.total));
     curl_easy_setopt(session.curl, CURLOPT_READFUNCTION, OnPutData);
@@ -328,7 +365,7 @@ bool CHttpClient::PutFile(const std::string& url, const std::string& path) {
     QueryStatusCode();
     if (m_hNotifyWnd) m_hNotifyWnd->OnHttpDone();
 
-    if (body.stopped)
+    if (body.stopped || session.stopWatch.stopped)
         return Fail(target + ": stopped after " + std::to_string(body.sent) + " bytes");
     if (body.readFailed)
         return Fail(path + ": read failed after " + std::to_string(body.sent) + " bytes");

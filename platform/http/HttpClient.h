@@ -22,6 +22,11 @@ enum class HttpQuery {
 /// https servers are verified. Connecting gives up after kConnectTimeoutSeconds and a transfer
 /// that moves no byte for kStallTimeoutSeconds is broken off, so no request hangs for ever.
 ///
+/// The stop flag is watched throughout a request, also while connecting and while waiting for the
+/// reply: once raised, the request ends within about a second and fails. A flag that is already
+/// set when a request begins still lets that request go out once (about half a second at most),
+/// and is then obeyed the same way.
+///
 /// Calling order for a GET: set m_hNotifyWnd, m_pbStop and m_strRequestUrl; AddHeader for each
 /// line; Open; Request; use the body; FreeBody. For a PUT set m_nChunkSize and m_nResumeOffset
 /// and call PutFile instead of Request.
