@@ -4,10 +4,12 @@
 #include <cstring>
 #include <thread>
 
+#include "FileDigest.h"
 #include "GalleryPackage.h"
 #include "HttpClient.h"
 #include "Options.h"
 #include "ProductClient.h"
+#include "SentPackage.h"
 #include "UploadProtocol.h"
 
 namespace {
@@ -36,19 +38,32 @@ private:
     static std::string ReplyText(const char* body) {
         return body ? std::string(body, std::strlen(body)) : "";
     }
+    /// An INIT declaring `size` with `client`: whether a body came back, and its text.
+    struct InitExchange {
+        bool answered = false;
+        std::string text;
+        std::string error;
+    };
+    InitExchange Init(CHttpClient& client, int64_t size);
+    /// Waits `pause`, watching the stop flag; false when a stop came.
+    bool PauseUnlessStopped(std::chrono::milliseconds pause) const;
 
     const UploadRunSettings& m_settings;
     IUploadObserver& m_observer;
     const std::atomic<bool>& m_stop;
     COptions m_options;
     UploadResult m_result;
+    std::string m_recordPath;
     // Each request has its client; all live until the run ends.
+    CHttpClient m_afresh;
     CHttpClient m_init;
     CHttpClient m_put;
     CHttpClient m_end;
 };
 
 UploadResult CUploadRun::Done() {
+    // Nothing is left on the server to resume.
+    if (!m_recordPath.empty()) (void)DeleteSentRecord(m_recordPath);
     m_result.done = true;
     m_result.failureCode = 0;
     m_result.message.clear();
@@ -72,6 +87,30 @@ bool CUploadRun::Prepare(CHttpClient& client, const std::vector<std::string>& li
     return client.Open();
 }
 
+CUploadRun::InitExchange CUploadRun::Init(CHttpClient& client, int64_t size) {
+    InitExchange exchange;
+    const char* body = nullptr;
+    if (Prepare(client, InitHeaderLines(Identity(), size)))
+        body = client.Request(m_options.m_strUrl);
+    exchange.answered = body != nullptr;
+    exchange.text = ReplyText(body);
+    exchange.error = client.LastError();
+    client.FreeBody();
+    return exchange;
+}
+
+bool CUploadRun::PauseUnlessStopped(std::chrono::milliseconds pause) const {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + pause;
+    while (!Stopped()) {
+        const Clock::time_point now = Clock::now();
+        if (now >= end) return true;
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(end - now, std::chrono::milliseconds(10)));
+    }
+    return false;
+}
+
 UploadResult CUploadRun::Run() {
     Result<std::string> package = GalleryPackagePath(m_settings.galleryDir);
     if (!package.ok()) return Failed(0, package.error().message);
@@ -86,29 +125,56 @@ UploadResult CUploadRun::Run() {
     if (!size.ok()) return Failed(0, size.error().message);
     m_result.packageSize = size.value();
     if (size.value() <= 0) return Failed(0, package.value() + ": the gallery folder is empty");
+    Result<std::string> digest = Sha256OfFile(package.value());
+    if (!digest.ok()) return Failed(0, digest.error().message);
 
     m_options = COptions(m_settings.programFolder);
     m_options.LoadOptions();
     m_observer.SetStatusText(TextOf("UploadingImages"));
 
-    const char* initBody = nullptr;
-    if (Prepare(m_init, InitHeaderLines(Identity(), size.value())))
-        initBody = m_init.Request(m_options.m_strUrl);
-    const std::string initText = ReplyText(initBody);
-    const std::string initError = m_init.LastError();
-    m_init.FreeBody();
+    // The server knows an upload only by the gallery name and the size, so what it holds is
+    // resumed only when this run's record says that this very package was begun there.
+    const SentPackage thisPackage{digest.value(), size.value(), m_options.m_strUrl,
+                                  GalleryNameValue(m_observer.GetAlbumName())};
+    m_recordPath = SentRecordPath(package.value());
+    const bool resumable = ReadSentRecord(m_recordPath) == thisPackage;
+    if (!resumable) {
+        const InitExchange afresh = Init(m_afresh, kStartAfreshSize);
+        m_result.startedAfresh = true;
+        if (Stopped()) return Failed(kUploadStopped, "stopped");
+        if (!afresh.answered) return Failed(0, "INIT: " + afresh.error);
+        const InitReply reply = ReadInitReply(afresh.text);
+        if (reply.kind == InitReply::Kind::kFailed)
+            return Failed(reply.code, "INIT answered \"" + afresh.text + "\"");
+    }
+
+    const InitExchange exchange = Init(m_init, size.value());
+    const std::string& initText = exchange.text;
     const InitReply init = ReadInitReply(initText);
-    if (initBody && init.kind == InitReply::Kind::kDone) return Done();
+    if (exchange.answered && init.kind == InitReply::Kind::kDone) {
+        if (resumable) return Done();
+        return Failed(0,
+                      "INIT answered \"DONE\" after it was told to start afresh: what the "
+                      "server installed may be an earlier upload of this album");
+    }
     if (Stopped()) return Failed(kUploadStopped, "stopped");
-    if (!initBody) return Failed(0, "INIT: " + initError);
+    if (!exchange.answered) return Failed(0, "INIT: " + exchange.error);
     if (init.kind == InitReply::Kind::kFailed)
         return Failed(init.code, "INIT answered \"" + initText + "\"");
     if (init.offset < 0 || init.offset > size.value()) {
         return Failed(0, "INIT answered \"" + initText + "\", an offset outside the package of " +
                              std::to_string(size.value()) + " bytes");
     }
+    if (init.offset > 0 && !resumable) {
+        return Failed(0, "INIT answered \"" + initText +
+                             "\": the server keeps part of an earlier upload of this album, "
+                             "which is not this package, and did not start afresh");
+    }
 
     m_result.resumeOffset = init.offset;
+    // Recorded before the first byte goes out. Without a record a later run starts afresh
+    // instead of resuming: slower, never wrong.
+    if (!WriteSentRecord(m_recordPath, thisPackage).ok()) (void)DeleteSentRecord(m_recordPath);
     if (!Prepare(m_put, PutHeaderLines(Identity()))) return Failed(0, "PUT: " + m_put.LastError());
     m_put.m_nChunkSize = 4096;
     m_put.m_nResumeOffset = init.offset;
@@ -118,7 +184,7 @@ UploadResult CUploadRun::Run() {
     const std::string putError = m_put.LastError();
     if (Stopped()) return Failed(kUploadStopped, "stopped");
 
-    std::this_thread::sleep_for(m_settings.pauseBeforeEnd);
+    if (!PauseUnlessStopped(m_settings.pauseBeforeEnd)) return Failed(kUploadStopped, "stopped");
 
     const std::string endAlias = m_observer.GetAlias();
     alias = CheckAlias(endAlias);

@@ -30,11 +30,21 @@ struct UploadResult {
     int64_t resumeOffset = -1;
     /// Body bytes that the PUT sent.
     int64_t bytesSent = 0;
+    /// True when the run first had the server drop what it held under the gallery name, because
+    /// the package was not recorded as begun (see SentPackage.h).
+    bool startedAfresh = false;
 };
 
 /// The uploader's work. Reports exactly one OnUploadDone or OnUploadFailed to `observer` and
-/// returns the same outcome. `stopRequested` is polled by the run and its HTTP clients; a stop
-/// does not interrupt packing. A success wins over a stop that came too late to matter (INIT
-/// answered "DONE", or END answered "OK").
+/// returns the same outcome. `stopRequested` is watched by the run and its HTTP clients, also
+/// while a request waits for its reply and during the pause before END; a stop does not interrupt
+/// packing. A success wins over a stop that came too late to matter (INIT answered "DONE", or END
+/// answered "OK").
+///
+/// Resuming: before the first byte of a package goes out, the run records the package's digest,
+/// size, URL and gallery name beside it (SentPackage.h); the record goes when the upload is done.
+/// When the package to send is not the recorded one, the run first sends an INIT declaring
+/// kStartAfreshSize, which makes the server drop what it holds under the gallery name, and never
+/// resumes bytes that the server kept of another package.
 UploadResult UploadGalleryThread(const UploadRunSettings& settings, IUploadObserver& observer,
                                  const std::atomic<bool>& stopRequested);

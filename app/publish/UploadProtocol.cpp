@@ -20,11 +20,15 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
+std::string GalleryNameValue(const std::string& albumName) {
+    return "G" + Hex(Utf16ToLeBytes(Utf8ToUtf16(albumName)));
+}
+
 std::vector<std::string> IdentityHeaderLines(const UploadIdentity& identity) {
     return {
         "X-AuthEmail: " + Hex(identity.email) + "\r\n",
         "X-AuthPassword: P" + Hex(identity.password) + "\r\n",
-        "X-GalleryName: G" + Hex(Utf16ToLeBytes(Utf8ToUtf16(identity.albumName))) + "\r\n",
+        "X-GalleryName: " + GalleryNameValue(identity.albumName) + "\r\n",
     };
 }
 

@@ -19,6 +19,14 @@ struct UploadIdentity {
     std::string albumName;
 };
 
+/// The declared size of an INIT that makes the server drop what it holds under the gallery name
+/// and start afresh: no package is 1 byte long (the smallest entry takes 9), so this size never
+/// equals the size the server stored for an upload, which is what a stored upload is continued by.
+inline constexpr int64_t kStartAfreshSize = 1;
+
+/// The value of X-GalleryName: "G" + HEX(album name as UTF-16LE).
+std::string GalleryNameValue(const std::string& albumName);
+
 /// "X-AuthEmail: " + HEX(e-mail bytes), "X-AuthPassword: P" + HEX(password bytes) and
 /// "X-GalleryName: G" + HEX(album name as UTF-16LE), each ending in CR LF.
 std::vector<std::string> IdentityHeaderLines(const UploadIdentity& identity);

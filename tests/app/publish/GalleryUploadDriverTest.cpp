@@ -26,6 +26,8 @@ TEST(GalleryUploadDriverTest, PrintsTheResultAndExitsZeroOnlyWhenDone) {
         });
         UploadFixture fixture;
         fixture.WriteOptions(server.Url());
+        // A package begun earlier: its INIT is answered as the server's reply says.
+        fixture.RecordPackageAsBegun(server.Url());
         const ProcessOutcome outcome = RunProcess(
             {GALLERY_UPLOAD, fixture.ProgramFolder(), fixture.GalleryDir(), "Trip", "trip"});
         EXPECT_EQ(outcome.exitCode, c.exitCode);

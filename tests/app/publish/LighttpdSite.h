@@ -34,6 +34,8 @@ public:
     }
     /// The served gallery folder (HTDOCS of the shipped configuration), ending in '/'.
     std::string Photos() const { return Site() + "/htdocs/photos/"; }
+    /// The site's folder (cgi-bin, conf and htdocs lie in it), without a trailing '/'.
+    std::string Site() const { return m_folder / "site"; }
 
     /// Waits (bounded) until no CGI program that lighttpd started is alive any more, so that
     /// whatever a cut-off request delivered has been handled. False when one still runs.
@@ -67,7 +69,6 @@ private:
     static std::string Starter() {
         return std::string(ALBAVISTA_SOURCE_DIR) + "/tests/support/web/lighttpd-site.sh";
     }
-    std::string Site() const { return m_folder / "site"; }
     std::string State() const { return m_folder / "state"; }
 
     TempFolder m_folder;

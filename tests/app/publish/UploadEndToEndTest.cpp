@@ -1,14 +1,18 @@
 // Uploads to the project's real u.cgi behind a real lighttpd: a cut-off PUT resumes where it broke
 // off, and the installed gallery is the source folder byte for byte.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <thread>
 
 #include "FileUtils.h"
 #include "LighttpdSite.h"
+#include "UniqueFd.h"
 #include "UploadFixture.h"
 #include "UploadProtocol.h"
 
@@ -71,6 +75,37 @@ void AddLargeItems(UploadFixture& fixture) {
     WriteWholeFile(fixture.GalleryDir() + "w/01.avi", clip.substr(1000));
     WriteWholeFile(fixture.GalleryDir() + "f/00.jpg", clip.substr(0, 900000));
     WriteWholeFile(fixture.GalleryDir() + "a/gallery.js", "function page() {}\n");
+}
+
+/// Waits (bounded) until `path` exists.
+bool WaitForFile(const std::string& path) {
+    for (int i = 0; i < 2000; ++i) {
+        if (fs::exists(path)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+/// Puts a wrapper in front of the site's u.cgi that answers every request as u.cgi does, but
+/// holds a PUT's reply back until a line is written to SITE/release (or 30 s have passed, which
+/// it notes in SITE/held-to-the-end). SITE/put-stored tells that u.cgi has stored the body.
+void HoldPutRepliesBack(const LighttpdSite& site) {
+    const std::string cgi = site.Site() + "/cgi-bin/";
+    fs::rename(cgi + "u.cgi", cgi + "u.cgi.real");
+    std::ofstream(cgi + "u.cgi") << "#!/bin/sh\n"
+                                    "out=$(mktemp)\n"
+                                    "./u.cgi.real > \"$out\"\n"
+                                    "if [ \"$HTTP_X_COMMAND\" = PUT ]; then\n"
+                                    "  exec 3<> ../release\n"
+                                    "  : > ../put-stored\n"
+                                    "  timeout 30 sh -c 'read line <&3' || : > ../held-to-the-end\n"
+                                    "fi\n"
+                                    "cat \"$out\"\n"
+                                    "rm -f \"$out\"\n";
+    fs::permissions(cgi + "u.cgi", fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+    ASSERT_EQ(::mkfifo((site.Site() + "/release").c_str(), 0600), 0);
 }
 
 }  // namespace
@@ -143,4 +178,86 @@ TEST(UploadEndToEndTest, AnAliasTheServerCannotUseIsSentAndTheGalleryInstallsWit
         EXPECT_FALSE(entry.is_symlink()) << entry.path();
     }
     EXPECT_FALSE(fs::exists(site.Photos() + "2024"));
+}
+
+TEST(UploadEndToEndTest, AStopWhileThePutWaitsForItsReplyEndsTheRunAndTheUploadResumes) {
+    LighttpdSite site;
+    HoldPutRepliesBack(site);
+    UploadFixture fixture;
+    AddLargeItems(fixture);
+    fixture.WriteOptions(site.UploadUrl(), ALBAVISTA_EXAMPLE_EMAIL, ALBAVISTA_EXAMPLE_PASSWORD);
+
+    std::atomic<bool> stop{false};
+    std::thread stopper([&] {
+        // u.cgi has stored the whole body; its reply is held back.
+        WaitForFile(site.Site() + "/put-stored");
+        stop = true;
+    });
+    RecordingObserver stopped;
+    const UploadResult first = fixture.Run(stopped, stop);
+    stopper.join();
+    // Back while the reply is still held: let it go now (no reader left: nothing to let go).
+    const UniqueFd release(
+        ::open((site.Site() + "/release").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    if (release) EXPECT_EQ(::write(release.get(), "go\n", 3), 3);
+    EXPECT_EQ(first.failureCode, kUploadStopped) << first.message;
+    EXPECT_EQ(first.bytesSent, first.packageSize);
+    ASSERT_TRUE(site.WaitUntilCgiProgramsEnded());
+    EXPECT_FALSE(fs::exists(site.Site() + "/held-to-the-end"));
+    EXPECT_EQ(GetFileSize64(site.Photos() + "gallery.dat"), first.packageSize);
+    EXPECT_FALSE(FolderExists(site.Photos() + "GAL1"));
+
+    // The next run finds the whole package on the server and has it installed.
+    RecordingObserver resumed;
+    const UploadResult second = fixture.Run(resumed);
+    ASSERT_TRUE(second.done) << second.failureCode << ": " << second.message;
+    EXPECT_FALSE(second.startedAfresh);
+    EXPECT_EQ(second.resumeOffset, -1) << "INIT answered DONE";
+    EXPECT_EQ(InstalledDifferences(site.Photos() + "GAL1", fixture.GalleryDir()), "");
+}
+
+TEST(UploadEndToEndTest, AChangedPackageOfTheSameSizeIsNeverJoinedToWhatTheServerKept) {
+    struct Case {
+        const char* trace;
+        bool cutDuringPut;  // else the whole body arrived and only END is missing
+    };
+    for (const Case& c : {Case{"cut during the PUT", true}, Case{"cut before END", false}}) {
+        SCOPED_TRACE(c.trace);
+        LighttpdSite site;
+        UploadFixture fixture;
+        AddLargeItems(fixture);
+        const std::string oldText = "var gallery = {description: \"Beach at dawn\"};";
+        const std::string newText = "var gallery = {description: \"Beach at dusk\"};";
+        ASSERT_EQ(oldText.size(), newText.size());
+        WriteWholeFile(fixture.GalleryDir() + "galdata.js", oldText);
+        fixture.WriteOptions(site.UploadUrl(), ALBAVISTA_EXAMPLE_EMAIL, ALBAVISTA_EXAMPLE_PASSWORD);
+
+        std::atomic<bool> stop{false};
+        RecordingObserver cut;
+        cut.onProgress = [&](int percent) {
+            if (c.cutDuringPut && percent >= 40) stop = true;
+        };
+        cut.onHttpDone = [&] { stop = true; };
+        const UploadResult first = fixture.Run(cut, stop);
+        EXPECT_EQ(first.failureCode, kUploadStopped) << first.message;
+        ASSERT_TRUE(site.WaitUntilCgiProgramsEnded());
+        const int64_t stored = GetFileSize64(site.Photos() + "gallery.dat");
+        if (c.cutDuringPut) {
+            EXPECT_LT(stored, first.packageSize);
+        } else {
+            EXPECT_EQ(stored, first.packageSize);
+        }
+
+        // The album is edited and the gallery built again: same size, other bytes.
+        WriteWholeFile(fixture.GalleryDir() + "galdata.js", newText);
+        RecordingObserver again;
+        const UploadResult second = fixture.Run(again);
+        ASSERT_TRUE(second.done) << second.failureCode << ": " << second.message;
+        EXPECT_EQ(second.packageSize, first.packageSize);
+        EXPECT_TRUE(second.startedAfresh);
+        EXPECT_EQ(second.resumeOffset, 0);
+        EXPECT_EQ(ReadWholeFile(site.Photos() + "GAL1/galdata.js"), newText);
+        EXPECT_EQ(InstalledDifferences(site.Photos() + "GAL1", fixture.GalleryDir()), "");
+        EXPECT_FALSE(FolderExists(site.Photos() + "GAL2"));
+    }
 }

@@ -3,14 +3,21 @@
 
 #include <sys/stat.h>
 
+#include <stdexcept>
+
 #include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "FileDigest.h"
+#include "GalleryPackage.h"
 #include "Options.h"
+#include "RecordingHttpServer.h"
+#include "SentPackage.h"
 #include "TestFiles.h"
 #include "UploadGalleryThread.h"
+#include "UploadProtocol.h"
 
 /// Records what an upload run reports; the album name and alias can change while it runs.
 struct RecordingObserver : IUploadObserver {
@@ -33,7 +40,10 @@ struct RecordingObserver : IUploadObserver {
         progress.push_back(percent);
         if (onProgress) onProgress(percent);
     }
-    void OnHttpDone() override { ++httpDone; }
+    void OnHttpDone() override {
+        ++httpDone;
+        if (onHttpDone) onHttpDone();
+    }
 
     std::string albumName = "Trip";
     std::string alias;
@@ -48,7 +58,14 @@ struct RecordingObserver : IUploadObserver {
     std::function<void(const std::string&)> onStatusText;
     std::function<void(const std::string&)> onHttpStatus;
     std::function<void(int)> onProgress;
+    std::function<void()> onHttpDone;
 };
+
+/// Whether `request` is the INIT by which a run has the server start afresh.
+inline bool IsStartAfresh(const RecordedRequest& request) {
+    return request.Header("X-Command") == "INIT" &&
+           request.Header("X-FileSize") == std::to_string(kStartAfreshSize);
+}
 
 /// A built gallery folder "ToWeb/" and a program folder whose options point at `url`.
 class UploadFixture {
@@ -84,6 +101,19 @@ public:
         std::atomic<bool> stop{false};
         return Run(observer, stop);
     }
+
+    /// Records the gallery's package as begun for `url` and `albumName`, as a run that sent part
+    /// of it leaves it, so that a run resumes what the server holds.
+    void RecordPackageAsBegun(const std::string& url, const std::string& albumName = "Trip") {
+        const Result<int64_t> size = WriteGalleryPackage(GalleryDir(), PackagePath());
+        const Result<std::string> digest = Sha256OfFile(PackagePath());
+        if (!size.ok() || !digest.ok() ||
+            !WriteSentRecord(SentRecordPath(PackagePath()),
+                             {digest.value(), size.value(), url, GalleryNameValue(albumName)})
+                 .ok())
+            throw std::runtime_error("cannot record the package as begun");
+    }
+    std::string SentRecord() const { return SentRecordPath(PackagePath()); }
 
     std::string GalleryDir() const { return m_folder / "pictures/ToWeb/"; }
     std::string ProgramFolder() const { return m_folder / "program/"; }

@@ -1,5 +1,9 @@
 // Upload runs against a recording server: every INIT reply, what is sent next, and the result.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <stdexcept>
 
 #include "FileUtils.h"
 #include "ProductClient.h"
@@ -9,11 +13,13 @@
 
 namespace {
 
-/// A server that answers INIT and END from the test and PUT with "OK".
+/// A server that answers INIT and END from the test, the INIT that starts afresh with "OK0"
+/// and PUT with "OK".
 struct UploadServer {
     explicit UploadServer(std::string initReply, std::string endReply = "OK")
         : server([this](const RecordedRequest& request) {
               const std::string command = request.Header("X-Command");
+              if (IsStartAfresh(request)) return CannedReply::Ok(afresh);
               if (command == "INIT") return CannedReply::Ok(init);
               if (command == "END") return CannedReply::Ok(end);
               return CannedReply::Ok("OK");
@@ -21,16 +27,24 @@ struct UploadServer {
           init(std::move(initReply)),
           end(std::move(endReply)) {}
 
+    /// The commands in the order received; the INIT that starts afresh shows as "AFRESH".
     std::vector<std::string> Commands() const {
         std::vector<std::string> commands;
         for (const RecordedRequest& request : server.Requests())
-            commands.push_back(request.Header("X-Command"));
+            commands.push_back(IsStartAfresh(request) ? "AFRESH" : request.Header("X-Command"));
         return commands;
+    }
+    /// The PUT request; throws when there was none.
+    RecordedRequest Put() const {
+        for (const RecordedRequest& request : server.Requests())
+            if (request.method == "PUT") return request;
+        throw std::runtime_error("no PUT");
     }
 
     RecordingHttpServer server;
     std::string init;
     std::string end;
+    std::string afresh = "OK0";
 };
 
 using Commands = std::vector<std::string>;
@@ -49,40 +63,50 @@ TEST(UploadRunTest, EveryInitReplyLeadsToItsNextStepAndResult) {
     struct Case {
         std::string init;
         std::string end;
+        bool begun;  // the package was recorded as begun: the INIT reply counts as it stands
         Commands commands;
         int result;
         int64_t putFrom;  // -1: no PUT
     };
     const Case cases[] = {
-        {"OK0", "OK", {"INIT", "PUT", "END"}, kDone, 0},
-        {"OK", "OK", {"INIT", "PUT", "END"}, kDone, 0},
-        {"OK1000", "OK", {"INIT", "PUT", "END"}, kDone, 1000},
-        {"OK" + std::to_string(size), "OK", {"INIT", "PUT", "END"}, kDone, size},
-        {"DONE", "OK", {"INIT"}, kDone, -1},
-        {"ERR01", "OK", {"INIT"}, 1, -1},
-        {"ERR05", "OK", {"INIT"}, 5, -1},
-        {"ERR07", "OK", {"INIT"}, 7, -1},
-        {"ERR", "OK", {"INIT"}, 0, -1},
-        {"done", "OK", {"INIT"}, 0, -1},
-        {"ok0", "OK", {"INIT"}, 0, -1},
-        {"", "OK", {"INIT"}, 0, -1},
-        {"OK-1", "OK", {"INIT"}, 0, -1},
-        {"OK" + std::to_string(size + 1), "OK", {"INIT"}, 0, -1},
-        {"OK0", "ERR03", {"INIT", "PUT", "END"}, 3, 0},
-        {"OK0", "ERR01", {"INIT", "PUT", "END"}, 1, 0},
-        {"OK0", "ERR", {"INIT", "PUT", "END"}, 0, 0},
-        {"OK0", "OK\n", {"INIT", "PUT", "END"}, 0, 0},
-        {"OK0", "ok", {"INIT", "PUT", "END"}, 0, 0},
-        {"OK0", "", {"INIT", "PUT", "END"}, 0, 0},
+        {"OK0", "OK", true, {"INIT", "PUT", "END"}, kDone, 0},
+        {"OK", "OK", true, {"INIT", "PUT", "END"}, kDone, 0},
+        {"OK1000", "OK", true, {"INIT", "PUT", "END"}, kDone, 1000},
+        {"OK" + std::to_string(size), "OK", true, {"INIT", "PUT", "END"}, kDone, size},
+        {"DONE", "OK", true, {"INIT"}, kDone, -1},
+        {"ERR01", "OK", true, {"INIT"}, 1, -1},
+        {"ERR05", "OK", true, {"INIT"}, 5, -1},
+        {"ERR07", "OK", true, {"INIT"}, 7, -1},
+        {"ERR", "OK", true, {"INIT"}, 0, -1},
+        {"done", "OK", true, {"INIT"}, 0, -1},
+        {"ok0", "OK", true, {"INIT"}, 0, -1},
+        {"", "OK", true, {"INIT"}, 0, -1},
+        {"OK-1", "OK", true, {"INIT"}, 0, -1},
+        {"OK" + std::to_string(size + 1), "OK", true, {"INIT"}, 0, -1},
+        {"OK0", "ERR03", true, {"INIT", "PUT", "END"}, 3, 0},
+        {"OK0", "ERR01", true, {"INIT", "PUT", "END"}, 1, 0},
+        {"OK0", "ERR", true, {"INIT", "PUT", "END"}, 0, 0},
+        {"OK0", "OK\n", true, {"INIT", "PUT", "END"}, 0, 0},
+        {"OK0", "ok", true, {"INIT", "PUT", "END"}, 0, 0},
+        {"OK0", "", true, {"INIT", "PUT", "END"}, 0, 0},
+        // Not begun: the server is told to start afresh first, and whatever it still claims to
+        // hold afterwards is not resumed.
+        {"OK0", "OK", false, {"AFRESH", "INIT", "PUT", "END"}, kDone, 0},
+        {"OK1000", "OK", false, {"AFRESH", "INIT"}, 0, -1},
+        {"DONE", "OK", false, {"AFRESH", "INIT"}, 0, -1},
+        {"ERR01", "OK", false, {"AFRESH", "INIT"}, 1, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("INIT \"" + c.init + "\", END \"" + c.end + "\"");
+        SCOPED_TRACE("INIT \"" + c.init + "\", END \"" + c.end + "\"" +
+                     (c.begun ? "" : ", not begun"));
         UploadFixture fixture;
         UploadServer server(c.init, c.end);
         fixture.WriteOptions(server.server.Url());
+        if (c.begun) fixture.RecordPackageAsBegun(server.server.Url());
         RecordingObserver observer;
         const UploadResult result = fixture.Run(observer);
         EXPECT_EQ(server.Commands(), c.commands);
+        EXPECT_EQ(result.startedAfresh, !c.begun);
         ASSERT_EQ(observer.results.size(), 1u);
         EXPECT_EQ(observer.results[0], c.result);
         EXPECT_EQ(result.done, c.result == kDone);
@@ -92,13 +116,123 @@ TEST(UploadRunTest, EveryInitReplyLeadsToItsNextStepAndResult) {
         }
         EXPECT_EQ(result.resumeOffset, c.putFrom);
         if (c.putFrom >= 0) {
-            const RecordedRequest put = server.server.Requests().at(1);
-            EXPECT_EQ(put.method, "PUT");
+            const RecordedRequest put = server.Put();
             EXPECT_EQ(put.body, fixture.Package().substr(static_cast<size_t>(c.putFrom)));
             EXPECT_EQ(put.Header("Content-Length"), std::to_string(size - c.putFrom));
             EXPECT_EQ(result.bytesSent, size - c.putFrom);
         }
+        // A record stays only while there is something to resume.
+        EXPECT_EQ(GetFileSize64(fixture.SentRecord()) > 0,
+                  !result.done && (c.begun || c.putFrom >= 0));
     }
+}
+
+TEST(UploadRunTest, TheStartAfreshInitIsJudgedBeforeTheUploadGoesOn) {
+    struct Case {
+        std::string afresh;
+        Commands commands;
+        int result;
+    };
+    const Case cases[] = {
+        {"OK0", {"AFRESH", "INIT", "PUT", "END"}, kDone},
+        {"OK4096", {"AFRESH", "INIT", "PUT", "END"}, kDone},
+        {"DONE", {"AFRESH", "INIT", "PUT", "END"}, kDone},
+        {"ERR01", {"AFRESH"}, 1},
+        {"ERR06", {"AFRESH"}, 6},
+        {"", {"AFRESH"}, 0},
+        {"nonsense", {"AFRESH"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.afresh + "\"");
+        UploadFixture fixture;
+        UploadServer server("OK0");
+        server.afresh = c.afresh;
+        fixture.WriteOptions(server.server.Url());
+        RecordingObserver observer;
+        (void)fixture.Run(observer);
+        EXPECT_EQ(server.Commands(), c.commands);
+        EXPECT_EQ(observer.results, std::vector<int>{c.result});
+    }
+}
+
+TEST(UploadRunTest, OnlyTheVeryPackageBegunAtTheSamePlaceIsResumed) {
+    struct Case {
+        const char* trace;
+        std::function<void(UploadFixture&, RecordingObserver&, std::string& url)> change;
+        bool resumed;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](UploadFixture&, RecordingObserver&, std::string&) {}, true},
+        {"a description of the same length",
+         [](UploadFixture& fixture, RecordingObserver&, std::string&) {
+             WriteWholeFile(fixture.GalleryDir() + "galdata.js", "var gallery = {x};");
+         },
+         false},
+        {"a picture of the same size",
+         [](UploadFixture& fixture, RecordingObserver&, std::string&) {
+             WriteWholeFile(fixture.GalleryDir() + "w/00.jpg", std::string(20000, 'W'));
+         },
+         false},
+        {"another album name",
+         [](UploadFixture&, RecordingObserver& observer, std::string&) {
+             observer.albumName = "Trap";
+         },
+         false},
+        {"another URL",
+         [](UploadFixture&, RecordingObserver&, std::string& url) { url += "?other"; }, false},
+        {"a damaged record",
+         [](UploadFixture& fixture, RecordingObserver&, std::string&) {
+             WriteWholeFile(fixture.SentRecord(), "sha256 x\n");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        // A server that holds 1000 bytes under the name until it is told to start afresh.
+        bool startedAfresh = false;
+        RecordingHttpServer server([&](const RecordedRequest& request) {
+            const std::string command = request.Header("X-Command");
+            if (IsStartAfresh(request)) startedAfresh = true;
+            if (command == "INIT") return CannedReply::Ok(startedAfresh ? "OK0" : "OK1000");
+            return CannedReply::Ok("OK");
+        });
+        UploadFixture fixture;
+        fixture.RecordPackageAsBegun(server.Url());
+        RecordingObserver observer;
+        std::string url = server.Url();
+        c.change(fixture, observer, url);
+        fixture.WriteOptions(url);
+        const UploadResult result = fixture.Run(observer);
+        ASSERT_TRUE(result.done) << result.message;
+        EXPECT_EQ(result.startedAfresh, !c.resumed);
+        EXPECT_EQ(result.resumeOffset, c.resumed ? 1000 : 0);
+        EXPECT_LT(GetFileSize64(fixture.SentRecord()), 0);
+    }
+}
+
+TEST(UploadRunTest, ARunRecordsThePackageBeforeItsFirstByteGoesOut) {
+    UploadFixture fixture;
+    UploadServer server("OK0");
+    fixture.WriteOptions(server.server.Url());
+    std::atomic<bool> stop{false};
+    RecordingObserver observer;
+    std::string recordDuringPut;
+    observer.onProgress = [&](int) {
+        if (recordDuringPut.empty()) recordDuringPut = ReadWholeFile(fixture.SentRecord());
+        stop = true;
+    };
+    const UploadResult result = fixture.Run(observer, stop);
+    EXPECT_EQ(result.failureCode, kUploadStopped);
+    const Result<std::string> digest = Sha256OfFile(fixture.PackagePath());
+    ASSERT_TRUE(digest.ok());
+    const std::string record = "sha256 " + digest.value() + "\nsize " +
+                               std::to_string(fixture.Package().size()) + "\nurl " +
+                               server.server.Url() + "\nname G5400720069007000\n";
+    EXPECT_EQ(recordDuringPut, record);
+    EXPECT_EQ(ReadWholeFile(fixture.SentRecord()), record);
+    struct stat st {};
+    ASSERT_EQ(::stat(fixture.SentRecord().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(UploadRunTest, TheRequestsCarryTheHeaderLinesInOrder) {
@@ -109,24 +243,28 @@ TEST(UploadRunTest, TheRequestsCarryTheHeaderLinesInOrder) {
     observer.alias = "t";
     ASSERT_TRUE(fixture.Run(observer).done);
     const std::vector<RecordedRequest> requests = server.server.Requests();
-    ASSERT_EQ(requests.size(), 3u);
+    ASSERT_EQ(requests.size(), 4u);
     const std::string identity =
         "X-AuthEmail: 616263\r\nX-AuthPassword: P7077\r\nX-GalleryName: G5400720069007000\r\n";
     const std::string size = std::to_string(fixture.Package().size());
     EXPECT_EQ(requests[0].method, "GET");
-    EXPECT_NE(requests[0].head.find("\r\n" + identity + "X-FileSize: " + size +
-                                    "\r\nX-Command: INIT\r\n"),
+    EXPECT_NE(requests[0].head.find("\r\n" + identity + "X-FileSize: 1\r\nX-Command: INIT\r\n"),
               std::string::npos)
         << requests[0].head;
-    EXPECT_EQ(requests[1].method, "PUT");
-    EXPECT_NE(requests[1].head.find("\r\n" + identity + "X-Command: PUT\r\n"), std::string::npos)
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_NE(requests[1].head.find("\r\n" + identity + "X-FileSize: " + size +
+                                    "\r\nX-Command: INIT\r\n"),
+              std::string::npos)
         << requests[1].head;
-    EXPECT_EQ(requests[2].method, "GET");
-    EXPECT_NE(requests[2].head.find("\r\n" + identity +
+    EXPECT_EQ(requests[2].method, "PUT");
+    EXPECT_NE(requests[2].head.find("\r\n" + identity + "X-Command: PUT\r\n"), std::string::npos)
+        << requests[2].head;
+    EXPECT_EQ(requests[3].method, "GET");
+    EXPECT_NE(requests[3].head.find("\r\n" + identity +
                                     "X-GalleryAlias: t\r\nX-Private: 1\r\nX-FileSize: " + size +
                                     "\r\nX-Command: END\r\n"),
               std::string::npos)
-        << requests[2].head;
+        << requests[3].head;
     for (const RecordedRequest& request : requests) {
         EXPECT_EQ(request.target, "/cgi-bin/u.cgi");
         EXPECT_EQ(request.Header("User-Agent"), "Tessaray Client");
@@ -157,7 +295,7 @@ TEST(UploadRunTest, TheAliasIsReadWhenEndIsBuilt) {
     observer.alias = "";
     observer.laterAlias = "x";
     ASSERT_TRUE(fixture.Run(observer).done);
-    EXPECT_EQ(server.server.Requests().at(2).Header("X-GalleryAlias"), "x");
+    EXPECT_EQ(server.server.Requests().at(3).Header("X-GalleryAlias"), "x");
 }
 
 TEST(UploadRunTest, ABadAliasIsRefusedBeforeItIsSent) {
@@ -169,7 +307,7 @@ TEST(UploadRunTest, ABadAliasIsRefusedBeforeItIsSent) {
     };
     const Case cases[] = {
         {"from the start", "a\nb", "", {}},
-        {"changed during the run", "good", "a\r\nX-Command: PUT", {"INIT", "PUT"}},
+        {"changed during the run", "good", "a\r\nX-Command: PUT", {"AFRESH", "INIT", "PUT"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trace);
@@ -220,7 +358,7 @@ TEST(UploadRunTest, AnOlderPackageIsReplaced) {
     EXPECT_EQ(sizeAtStatus[0], -1);
     const std::string package = fixture.Package();
     EXPECT_LT(package.size(), 100000u);
-    EXPECT_EQ(server.server.Requests().at(1).body, package);
+    EXPECT_EQ(server.Put().body, package);
 }
 
 TEST(UploadRunTest, AnUnusableUrlOrServerFailsWithZero) {
@@ -246,6 +384,7 @@ TEST(UploadRunTest, StopsAreReportedAsStops) {
         const char* trace;
         std::string init;
         std::string end;
+        bool begun;
         bool stopBeforeRun;
         int stopAtPercent;   // stop when the PUT reaches this, or 0
         bool stopDuringEnd;  // stop while END is being sent
@@ -256,6 +395,16 @@ TEST(UploadRunTest, StopsAreReportedAsStops) {
         {"stop during packing: one INIT still goes out",
          "OK0",
          "OK",
+         false,
+         true,
+         0,
+         false,
+         {"AFRESH"},
+         kUploadStopped},
+        {"stop during packing of a begun package: its INIT still goes out",
+         "OK0",
+         "OK",
+         true,
          true,
          0,
          false,
@@ -265,6 +414,7 @@ TEST(UploadRunTest, StopsAreReportedAsStops) {
          "DONE",
          "OK",
          true,
+         true,
          0,
          false,
          {"INIT"},
@@ -273,25 +423,28 @@ TEST(UploadRunTest, StopsAreReportedAsStops) {
          "OK0",
          "OK",
          false,
+         false,
          30,
          false,
-         {"INIT", "PUT"},
+         {"AFRESH", "INIT", "PUT"},
          kUploadStopped},
         {"stop during END answered OK: done wins",
          "OK0",
          "OK",
          false,
+         false,
          0,
          true,
-         {"INIT", "PUT", "END"},
+         {"AFRESH", "INIT", "PUT", "END"},
          kDone},
         {"stop during END answered ERR03",
          "OK0",
          "ERR03",
          false,
+         false,
          0,
          true,
-         {"INIT", "PUT", "END"},
+         {"AFRESH", "INIT", "PUT", "END"},
          kUploadStopped},
     };
     for (const Case& c : cases) {
@@ -299,11 +452,13 @@ TEST(UploadRunTest, StopsAreReportedAsStops) {
         UploadFixture fixture;
         UploadServer server(c.init, c.end);
         fixture.WriteOptions(server.server.Url());
+        if (c.begun) fixture.RecordPackageAsBegun(server.server.Url());
         std::atomic<bool> stop{c.stopBeforeRun};
         RecordingObserver observer;
         int connecting = 0;
+        const int endRequest = c.begun ? 2 : 3;
         observer.onHttpStatus = [&](const std::string& text) {
-            if (text == "Connecting" && ++connecting == 2 && c.stopDuringEnd) stop = true;
+            if (text == "Connecting" && ++connecting == endRequest && c.stopDuringEnd) stop = true;
         };
         observer.onProgress = [&](int percent) {
             if (c.stopAtPercent > 0 && percent >= c.stopAtPercent) stop = true;
@@ -334,9 +489,10 @@ TEST(UploadRunTest, StatusLineAndHttpReports) {
     ASSERT_TRUE(result.done);
     EXPECT_EQ(observer.statusTexts,
               (std::vector<std::string>{"Archiving gallery...", "Uploading gallary to server..."}));
-    EXPECT_EQ(observer.httpStatuses,
-              (std::vector<std::string>{"Connecting", "Receiving", "Received", "Connecting",
-                                        "Receiving", "Received"}));
+    EXPECT_EQ(
+        observer.httpStatuses,
+        (std::vector<std::string>{"Connecting", "Receiving", "Received", "Connecting", "Receiving",
+                                  "Received", "Connecting", "Receiving", "Received"}));
     EXPECT_EQ(observer.progress.back(), 100);
     EXPECT_EQ(observer.httpDone, 1);
 }
