@@ -131,6 +131,8 @@ UploadResult CUploadRun::Run() {
     m_options = COptions(m_settings.programFolder);
     m_options.LoadOptions();
     m_observer.SetStatusText(TextOf("UploadingImages"));
+    // A stop during packing: nothing goes out.
+    if (Stopped()) return Failed(kUploadStopped, "stopped");
 
     // The server knows an upload only by the gallery name and the size, so what it holds is
     // resumed only when this run's record says that this very package was begun there.

@@ -37,9 +37,9 @@ struct UploadResult {
 
 /// The uploader's work. Reports exactly one OnUploadDone or OnUploadFailed to `observer` and
 /// returns the same outcome. `stopRequested` is watched by the run and its HTTP clients, also
-/// while a request waits for its reply and during the pause before END; a stop does not interrupt
-/// packing. A success wins over a stop that came too late to matter (INIT answered "DONE", or END
-/// answered "OK").
+/// while a request waits for its reply and during the pause before END, and no request is started
+/// once it is set; a stop does not interrupt packing, but nothing is sent after it. A success wins
+/// over a stop that came too late to matter (INIT answered "DONE", or END answered "OK").
 ///
 /// Resuming: before the first byte of a package goes out, the run records the package's digest,
 /// size, URL and gallery name beside it (SentPackage.h); the record goes when the upload is done.

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -21,6 +20,7 @@
 namespace {
 
 constexpr const char* kDefaultUserAgent = "Tessaray Client";
+constexpr long kPutBufferSize = 256 * 1024;
 
 struct CurlListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -78,37 +78,35 @@ size_t OnBodyData(char* data, size_t size, size_t count, void* context) {
 }
 
 /// Watches the caller's stop flag for the whole of one transfer: connecting, sending and waiting
-/// for the reply. A flag raised during the transfer ends it at once; a flag that was already set
-/// when it began still lets the request go out, for kStopGrace at most.
+/// for the reply. A flag raised during the transfer ends it at once. A flag that was already set
+/// when the transfer began leaves it alone, since the first send of a request is always made.
 struct StopWatch {
-    using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::milliseconds kStopGrace{500};
-
     const std::atomic<bool>* stop = nullptr;
     bool setAtStart = false;
-    Clock::time_point start;
     bool stopped = false;
 
     void Begin(const std::atomic<bool>* flag) {
         stop = flag;
         setAtStart = flag && flag->load();
-        start = Clock::now();
         stopped = false;
     }
 };
 
 int OnTransferInfo(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     StopWatch& watch = *static_cast<StopWatch*>(context);
-    if (!watch.stop || !watch.stop->load()) return 0;
-    if (watch.setAtStart && StopWatch::Clock::now() - watch.start < StopWatch::kStopGrace) return 0;
+    if (watch.setAtStart || !watch.stop || !watch.stop->load()) return 0;
     watch.stopped = true;
     return 1;  // libcurl ends the transfer with CURLE_ABORTED_BY_CALLBACK
 }
 
-/// The PUT body being streamed from the file.
+/// The PUT body being streamed from the file. The file is read ahead in large blocks; libcurl is
+/// handed the body from memory in pieces of the chunk size, as many whole pieces as its buffer
+/// takes, with a progress report and a look at the stop flag for every piece.
 struct PutBody {
+    static constexpr size_t kReadAhead = 1 << 20;
+
     int fd = -1;
-    int64_t position = 0;
+    int64_t position = 0;  ///< file offset of the next read-ahead
     int64_t total = 0;
     int64_t sent = 0;
     size_t chunkSize = 0;
@@ -117,31 +115,59 @@ struct PutBody {
     bool readFailed = false;
     const std::atomic<bool>* stop = nullptr;
     IHttpNotify* notify = nullptr;
+    std::vector<char> ahead;
+    size_t aheadStart = 0;
+    size_t aheadEnd = 0;
+
+    /// Makes at least `wanted` bytes (no more than the body has left) ready in `ahead`.
+    bool Fill(size_t wanted) {
+        if (aheadEnd - aheadStart >= wanted) return true;
+        if (ahead.empty()) ahead.resize(std::max(kReadAhead, chunkSize));
+        std::memmove(ahead.data(), ahead.data() + aheadStart, aheadEnd - aheadStart);
+        aheadEnd -= aheadStart;
+        aheadStart = 0;
+        const int64_t unread = total - sent - static_cast<int64_t>(aheadEnd);
+        const size_t toRead = static_cast<size_t>(
+            std::min<int64_t>(unread, static_cast<int64_t>(ahead.size() - aheadEnd)));
+        for (size_t got = 0; got < toRead;) {
+            const ssize_t read = ::pread(fd, ahead.data() + aheadEnd, toRead - got, position);
+            if (read < 0 && errno == EINTR) continue;
+            if (read <= 0) break;
+            got += static_cast<size_t>(read);
+            aheadEnd += static_cast<size_t>(read);
+            position += read;
+        }
+        return aheadEnd >= wanted;
+    }
 };
 
 size_t OnPutData(char* buffer, size_t size, size_t count, void* context) {
     PutBody& body = *static_cast<PutBody*>(context);
-    if (body.stop && body.stop->load()) {
-        body.stopped = true;
-        return CURL_READFUNC_ABORT;
+    const size_t room = size * count;
+    size_t given = 0;
+    while (body.sent < body.total) {
+        if (body.stop && body.stop->load()) {
+            body.stopped = true;
+            break;
+        }
+        const size_t left = static_cast<size_t>(
+            std::min<int64_t>(body.total - body.sent, static_cast<int64_t>(body.chunkSize)));
+        // Whole pieces only, but never nothing: a buffer smaller than a piece takes what fits.
+        const size_t piece = given == 0 ? std::min(left, room) : left;
+        if (given + piece > room) break;
+        if (!body.Fill(piece)) {
+            body.readFailed = true;
+            break;
+        }
+        std::memcpy(buffer + given, body.ahead.data() + body.aheadStart, piece);
+        body.aheadStart += piece;
+        given += piece;
+        body.sent += static_cast<int64_t>(piece);
+        if (body.notify && body.reportProgress)
+            body.notify->OnHttpProgress(static_cast<int>(body.sent * 100 / body.total));
     }
-    const int64_t left = body.total - body.sent;
-    if (left <= 0) return 0;
-    const size_t wanted =
-        static_cast<size_t>(std::min<int64_t>(left, std::min(body.chunkSize, size * count)));
-    ssize_t got;
-    do {
-        got = ::pread(body.fd, buffer, wanted, body.position);
-    } while (got < 0 && errno == EINTR);
-    if (got <= 0) {
-        body.readFailed = true;
-        return CURL_READFUNC_ABORT;
-    }
-    body.position += got;
-    body.sent += got;
-    if (body.notify && body.reportProgress)
-        body.notify->OnHttpProgress(static_cast<int>(body.sent * 100 / body.total));
-    return static_cast<size_t>(got);
+    if (given == 0 && (body.stopped || body.readFailed)) return CURL_READFUNC_ABORT;
+    return given;
 }
 
 }  // namespace
@@ -360,6 +386,8 @@ bool CHttpClient::PutFile(const std::string& url, const std::string& path) {
     curl_easy_setopt(session.curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.total));
     curl_easy_setopt(session.curl, CURLOPT_READFUNCTION, OnPutData);
     curl_easy_setopt(session.curl, CURLOPT_READDATA, &body);
+    // Many chunks go out in one write to the connection.
+    curl_easy_setopt(session.curl, CURLOPT_UPLOAD_BUFFERSIZE, kPutBufferSize);
     const CURLcode code = curl_easy_perform(session.curl);
     m_nBytesSent = body.sent;
     QueryStatusCode();

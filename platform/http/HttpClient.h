@@ -23,9 +23,9 @@ enum class HttpQuery {
 /// that moves no byte for kStallTimeoutSeconds is broken off, so no request hangs for ever.
 ///
 /// The stop flag is watched throughout a request, also while connecting and while waiting for the
-/// reply: once raised, the request ends within about a second and fails. A flag that is already
-/// set when a request begins still lets that request go out once (about half a second at most),
-/// and is then obeyed the same way.
+/// reply: raised during a request, it ends the request within about a second and the request
+/// fails. A flag that is already set when a request begins lets its first send run to its end
+/// (the first send is always made) and only prevents retries; a PUT then sends no body.
 ///
 /// Calling order for a GET: set m_hNotifyWnd, m_pbStop and m_strRequestUrl; AddHeader for each
 /// line; Open; Request; use the body; FreeBody. For a PUT set m_nChunkSize and m_nResumeOffset
@@ -56,7 +56,8 @@ public:
     /// than kMaxBodyLength. Valid until FreeBody, the next request or destruction.
     [[nodiscard]] const char* Request(const std::string& url);
     /// PUT of the file from m_nResumeOffset (0 when negative) to its end as one body of declared
-    /// length, never chunked, in writes of m_nChunkSize bytes. The reply is read and kept
+    /// length, never chunked, handed to the HTTP layer in pieces of m_nChunkSize bytes with a
+    /// progress report after each (many pieces go out in one network write). The reply is read and kept
     /// (status code, headers) but not judged. True only when the whole body went out and a reply
     /// came back; a missing file, a stop request or a failed write give false.
     [[nodiscard]] bool PutFile(const std::string& url, const std::string& path);

@@ -106,15 +106,15 @@ TEST(HttpStopTest, AStopEndsTheWaitForAHeldBackReply) {
     }
 }
 
-TEST(HttpStopTest, AFlagSetBeforeTheRequestStillLetsItGoOutOnce) {
-    DelayingServer server;
+TEST(HttpStopTest, AFlagSetBeforeTheRequestLetsItsFirstSendRunToItsEnd) {
+    RecordingHttpServer server([](const RecordedRequest&) { return CannedReply::Ok("OK0"); });
     const std::atomic<bool> stop{true};
     CHttpClient client;
     client.m_pbStop = &stop;
     client.m_strRequestUrl = server.Url();
     ASSERT_TRUE(client.Open());
-    EXPECT_EQ(client.Request(server.Url()), nullptr);
-    EXPECT_TRUE(server.WaitForArrival());
-    server.Release();
-    EXPECT_NE(client.LastError().find("stopped"), std::string::npos) << client.LastError();
+    const char* body = client.Request(server.Url());
+    ASSERT_NE(body, nullptr) << client.LastError();
+    EXPECT_STREQ(body, "OK0");
+    EXPECT_EQ(server.Requests().size(), 1u);
 }
