@@ -1,6 +1,7 @@
 // CHttpClient::PutFile: a file streamed from a resume offset as one body of declared length.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "HttpClient.h"
@@ -83,6 +84,24 @@ TEST(HttpPutTest, ReportsProgressAfterEveryChunk) {
     PutOutcome outcome = Put(server, folder / "ToWeb.pkg", 0, 4096);
     EXPECT_TRUE(outcome.ok) << outcome.error;
     EXPECT_EQ(outcome.notify.progress, (std::vector<int>{40, 81, 100}));
+}
+
+TEST(HttpPutTest, ALargeFileGoesOutWholeWithAProgressReportPerChunk) {
+    TempFolder folder;
+    const std::string content = Pattern((3u << 20) + 5);
+    WriteWholeFile(folder / "ToWeb.pkg", content);
+    for (const int64_t offset : {int64_t{0}, int64_t{12345}, int64_t{(1 << 20) + 1}}) {
+        SCOPED_TRACE("offset " + std::to_string(offset));
+        RecordingHttpServer server;
+        PutOutcome outcome = Put(server, folder / "ToWeb.pkg", offset, 4096);
+        EXPECT_TRUE(outcome.ok) << outcome.error;
+        ASSERT_EQ(outcome.requests.size(), 1u);
+        EXPECT_TRUE(outcome.requests[0].body == content.substr(static_cast<size_t>(offset)));
+        const int64_t toSend = static_cast<int64_t>(content.size()) - offset;
+        EXPECT_EQ(static_cast<int64_t>(outcome.notify.progress.size()), (toSend + 4095) / 4096);
+        EXPECT_TRUE(std::is_sorted(outcome.notify.progress.begin(), outcome.notify.progress.end()));
+        EXPECT_EQ(outcome.notify.progress.back(), 100);
+    }
 }
 
 TEST(HttpPutTest, AMissingFileIsAFailureAndNothingIsSent) {
