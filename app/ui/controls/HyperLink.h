@@ -4,8 +4,9 @@
 #include <string>
 
 // The port's static text first: the generic one's header would otherwise keep it out.
-#include <wx/generic/stattextg.h>
 #include <wx/stattext.h>
+
+#include <wx/generic/stattextg.h>
 #include <wx/timer.h>
 
 class IShellOpener;
