@@ -12,12 +12,15 @@
 #include "AccessibleName.h"
 #include "ClipInfo.h"
 #include "FileUtils.h"
+#include "NativeGeometry.h"
 #include "PreviewGeometry.h"
 #include "ProgramPrompt.h"
 
 namespace {
 
 constexpr int kStateWaitMs = 500;
+// The video window's place reaches the screen within a frame or two.
+constexpr int kGeometryWaitMs = 500;
 
 constexpr char kCreateFailed[] =
     "FAILED(0x%x) CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC, IID_IGraphBuilder, "
@@ -94,19 +97,29 @@ void CVideoPreview::Reset() {
 int CVideoPreview::OpenFile(const std::string& path) {
     if (GetFileSize64(path) <= 0) return 0;
     if (m_pMedia == nullptr) return kNoInterface;
-    if (!m_pMedia->Load(wxString::FromUTF8(path))) return kFailed;
-    m_bClipOpen = true;
+    // The video window gets its place before the clip is loaded: the player fixes the picture's
+    // size for the window it finds when it loads.
     const Result<ClipInfo> info = ReadClipInfo(path);
     const bool hasVideo = info.ok() && info.value().width > 0 && info.value().height > 0;
+    const double oldAspect = m_dAspect;
+    if (hasVideo) {
+        m_bAudioOnly = false;
+        m_dAspect = static_cast<double>(info.value().width) / info.value().height;
+        FitVideoWindow();
+        m_pMedia->Show();
+        m_pMedia->Raise();
+        WaitForNativeGeometry(m_pMedia, kGeometryWaitMs);
+    }
+    if (!m_pMedia->Load(wxString::FromUTF8(path))) {
+        m_dAspect = oldAspect;
+        m_pMedia->Hide();
+        return kFailed;
+    }
+    m_bClipOpen = true;
     m_bAudioOnly = !hasVideo;
     if (hasVideo) {
         m_nVideoWidth = info.value().width;
         m_nVideoHeight = info.value().height;
-        m_dAspect = static_cast<double>(m_nVideoWidth) / m_nVideoHeight;
-        m_pMedia->Hide();
-        FitVideoWindow();
-        m_pMedia->Show();
-        m_pMedia->Raise();
     }
     return 0;
 }
