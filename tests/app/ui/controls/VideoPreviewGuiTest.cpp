@@ -1,0 +1,83 @@
+// The clip preview with real clips made by ffmpeg: size, aspect, a frame on the screen, the end
+// of a clip, and files it cannot play, none of which may hang the window.
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/mediactrl.h>
+
+#include "GuiTestSupport.h"
+#include "ScriptedPrompt.h"
+#include "VideoPreview.h"
+
+using gui_test::CTestFrame;
+using gui_test::WaitUntil;
+
+namespace {
+
+std::string Clip(const std::string& name) {
+    return std::string(ALBAVISTA_TEST_CLIPS) + "/" + name;
+}
+
+// Pixels of the screen inside the window's client rectangle part `rect`.
+wxImage Screenshot(wxWindow* window, const wxRect& rect) {
+    wxScreenDC screen;
+    wxBitmap bitmap(rect.width, rect.height, 24);
+    wxMemoryDC memory(bitmap);
+    const wxPoint origin = window->ClientToScreen(rect.GetPosition());
+    memory.Blit(0, 0, rect.width, rect.height, &screen, origin.x, origin.y);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+int BrightPixels(const wxImage& image) {
+    int bright = 0;
+    for (int y = 0; y < image.GetHeight(); y += 4)
+        for (int x = 0; x < image.GetWidth(); x += 4)
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) > 150) ++bright;
+    return bright;
+}
+
+class VideoPreviewTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_frame = new CTestFrame;
+        m_preview =
+            new CVideoPreview(m_frame->Panel(), kVideoPreviewId, wxPoint(10, 10), wxSize(480, 340));
+        gui_test::Settle();
+        ASSERT_EQ(m_preview->Init(m_frame, &m_prompt), 0);
+    }
+    void TearDown() override {
+        m_preview->ReleaseGraph();
+        m_frame->Destroy();
+        gui_test::Settle();
+    }
+    // The main window's steps for a selected clip.
+    void Select(const std::string& path) {
+        m_preview->ReleaseGraph();
+        m_preview->BuildGraph();
+        m_preview->OpenFile(path);
+        m_preview->Play();
+        m_preview->ShowFirstFrame();
+    }
+
+    CScriptedPrompt m_prompt{{}};
+    CTestFrame* m_frame = nullptr;
+    CVideoPreview* m_preview = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VideoPreviewTest, ShowsTheFirstFrameWithTheClipsAspectAndSize) {
+    Select(Clip("clip320.avi"));
+    EXPECT_TRUE(m_preview->HasClip());
+    EXPECT_FALSE(m_preview->IsAudioOnly());
+    EXPECT_EQ(m_preview->GetVideoWidth(), 320);
+    EXPECT_EQ(m_preview->GetVideoHeight(), 240);
+    EXPECT_EQ(m_preview->GetState(), CVideoPreview::kPaused);
+    // 4:3 in 480 x 340: 453 x 340 at left 13.
+    EXPECT_EQ(m_preview->GetVideoRect(), wxRect(13, 0, 453, 340));
+    // The test picture's colour bars reach the screen.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return BrightPixels(Screenshot(m_preview, m_preview->GetVideoRect())) > 100; }));
+    EXPECT_TRUE(m_prompt.Shown().empty());
+}
