@@ -1,5 +1,4 @@
-// Conversions between UTF-8 text (paths, everything in memory) and UTF-16 (what the file formats
-// store).
+// Conversions between UTF-8 text (paths, everything in memory) and UTF-16 (what the file formats store).
 #pragma once
 
 #include <cstdint>
