@@ -25,10 +25,3 @@ const char* StatusTipKey(const StatusTipInputs& inputs) {
     return "Ready";
 }
 
-size_t CountDescribedItems(const std::map<std::string, std::string>& descriptions) {
-    size_t count = 0;
-    for (const auto& [path, value] : descriptions) {
-        if (Utf16Length(value) > 2) ++count;
-    }
-    return count;
-}

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <string>
 
 /// What the tip rule looks at, read from the window at the tick.
@@ -13,7 +12,7 @@ struct StatusTipInputs {
     bool aliasHasFocus = false;
     std::string descriptionText;
     bool descriptionHasFocus = false;
-    /// CountDescribedItems of the description map.
+    /// The described items (CAlbum::CountDescribedItems).
     size_t describedItems = 0;
 };
 
@@ -22,6 +21,3 @@ struct StatusTipInputs {
 /// described, and otherwise "Ready". Lengths count UTF-16 code units, as the album stores them.
 const char* StatusTipKey(const StatusTipInputs& inputs);
 
-/// The values longer than 2 UTF-16 code units: "description;angle" with more than ";0" in it, so a
-/// rotated item without a description counts.
-size_t CountDescribedItems(const std::map<std::string, std::string>& descriptions);

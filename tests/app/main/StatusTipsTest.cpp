@@ -1,4 +1,4 @@
-// The status-tip rule, rule by rule, and the count of described items.
+// The status-tip rule, rule by rule.
 #include <gtest/gtest.h>
 
 #include "StatusTips.h"
@@ -84,13 +84,3 @@ TEST(StatusTips, FirstRuleThatHoldsGivesTheKey) {
     }
 }
 
-TEST(StatusTips, DescribedItemsHaveValuesLongerThanTwoCodeUnits) {
-    const std::map<std::string, std::string> map = {
-        {"/a.jpg", ""},              // just added
-        {"/b.jpg", ";0"},            // selected, no description
-        {"/c.jpg", ";90"},           // rotated, no description: counts
-        {"/d.jpg", "Hi;0"},          // described
-        {"/e.jpg", "\xF0\x9F\x98\x80"},  // one emoji: two UTF-16 units, not more
-    };
-    EXPECT_EQ(CountDescribedItems(map), 2u);
-}
