@@ -34,9 +34,16 @@ std::map<std::string, std::vector<CImageButton*>>& Groups() {
 }
 int g_liveButtons = 0;
 
+// A horizontal or vertical run of pixels from (x1, y1) to (x2, y2), the end excluded, filled as a
+// rectangle so that it covers whole pixels.
 void Line(wxDC& dc, const wxColour& colour, int x1, int y1, int x2, int y2) {
-    dc.SetPen(wxPen(colour));
-    dc.DrawLine(x1, y1, x2, y2);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colour));
+    if (y1 == y2) {
+        if (x2 > x1) dc.DrawRectangle(x1, y1, x2 - x1, 1);
+    } else if (y2 > y1) {
+        dc.DrawRectangle(x1, y1, 1, y2 - y1);
+    }
 }
 
 // A one-pixel 3-D rectangle: `topLeft` along the top and left, `bottomRight` along the others.
@@ -65,11 +72,12 @@ void DrawPushFrame(wxDC& dc, const wxRect& rect, bool checked, bool pushed) {
         const wxColour light = Sys(wxSYS_COLOUR_BTNHIGHLIGHT);
         Fill(dc, rect, face);
         // The checked interior is a half-tone of face and highlight.
-        dc.SetPen(wxPen(light));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(light));
         const wxRect area = wxRect(rect).Deflate(2);
         for (int y = area.y; y < area.y + area.height; ++y) {
             for (int x = area.x + ((y + area.x) & 1); x < area.x + area.width; x += 2)
-                dc.DrawPoint(x, y);
+                dc.DrawRectangle(x, y, 1, 1);
         }
         Draw3dRect(dc, rect, Sys(wxSYS_COLOUR_BTNSHADOW), Sys(wxSYS_COLOUR_BTNHIGHLIGHT));
         Draw3dRect(dc, inner, Sys(wxSYS_COLOUR_3DDKSHADOW), Sys(wxSYS_COLOUR_3DLIGHT));
@@ -617,8 +625,6 @@ void CImageButton::DrawFocus(wxDC& dc, const wxSize& size, const ImageButtonDraw
             Line(dc, shadow, size.x - 2, 1, size.x - 2, size.y - 1);
             Line(dc, shadow, 1, size.y - 2, size.x - 1, size.y - 2);
         }
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.SetPen(wxPen(Sys(wxSYS_COLOUR_3DDKSHADOW)));
-        dc.DrawRectangle(wxRect(size));
+        Draw3dRect(dc, wxRect(size), Sys(wxSYS_COLOUR_3DDKSHADOW), Sys(wxSYS_COLOUR_3DDKSHADOW));
     }
 }

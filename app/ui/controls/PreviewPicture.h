@@ -30,6 +30,9 @@ public:
     Result<PreviewPicture> Load(const std::string& path, int32_t angle, int32_t boxWidth,
                                 int32_t boxHeight);
 
+    /// Width of the last decode, in pixels (0 before any).
+    int32_t DecodedWidth() const { return m_decoded.width; }
+
 private:
     /// The file as last read: a changed size or time reads it again.
     struct FileStamp {
