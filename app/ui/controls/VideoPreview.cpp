@@ -100,7 +100,10 @@ int CVideoPreview::OpenFile(const std::string& path) {
     // The video window gets its place before the clip is loaded: the player fixes the picture's
     // size for the window it finds when it loads.
     const Result<ClipInfo> info = ReadClipInfo(path);
-    const bool hasVideo = info.ok() && info.value().width > 0 && info.value().height > 0;
+    // The player opens any file at first and reports a broken one only later, from its own
+    // thread; a file that FFmpeg cannot read as a clip at all is never handed to it.
+    if (!info.ok()) return kFailed;
+    const bool hasVideo = info.value().width > 0 && info.value().height > 0;
     const double oldAspect = m_dAspect;
     if (hasVideo) {
         m_bAudioOnly = false;

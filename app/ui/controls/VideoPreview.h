@@ -54,9 +54,10 @@ public:
     int ReleaseGraph();
     /// ReleaseGraph, then BuildGraph.
     void Reset();
-    /// Opens the clip: a file of size 0 or less is skipped (0); a file the player cannot open
-    /// returns kFailed with no message. Reads the native size, keeps the aspect when the size is
-    /// known, and shows the video fitted into the control unless the clip has no video.
+    /// Opens the clip: a file of size 0 or less is skipped (0); a file that is no readable clip
+    /// or that the player cannot open returns kFailed with no message. Reads the native size, keeps
+    /// the aspect when the size is known, and shows the video fitted into the control unless the
+    /// clip has no video.
     int OpenFile(const std::string& path);
     /// Start playing (state running).
     int Run();

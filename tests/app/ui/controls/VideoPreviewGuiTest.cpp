@@ -7,6 +7,7 @@
 
 #include "GuiTestSupport.h"
 #include "ScriptedPrompt.h"
+#include "TestFiles.h"
 #include "VideoPreview.h"
 
 using gui_test::CTestFrame;
@@ -79,5 +80,51 @@ TEST_F(VideoPreviewTest, ShowsTheFirstFrameWithTheClipsAspectAndSize) {
     // The test picture's colour bars reach the screen.
     EXPECT_TRUE(WaitUntil(
         [&] { return BrightPixels(Screenshot(m_preview, m_preview->GetVideoRect())) > 100; }));
+    EXPECT_TRUE(m_prompt.Shown().empty());
+}
+
+TEST_F(VideoPreviewTest, KeepsEachClipsOwnAspect) {
+    Select(Clip("clip.mpg"));  // 352 x 288
+    EXPECT_EQ(m_preview->GetVideoWidth(), 352);
+    EXPECT_EQ(m_preview->GetVideoRect(), wxRect(32, 0, 415, 340));
+    Select(Clip("clip320.avi"));
+    EXPECT_EQ(m_preview->GetVideoRect(), wxRect(13, 0, 453, 340));
+    // Releasing the graph takes the video away.
+    m_preview->ReleaseGraph();
+    EXPECT_EQ(m_preview->GetMediaCtrl(), nullptr);
+    EXPECT_EQ(m_preview->GetVideoRect(), wxRect());
+    EXPECT_EQ(m_preview->GetVideoWidth(), 320);  // kept for the info text
+}
+
+TEST_F(VideoPreviewTest, FilesItCannotPlayLeaveItEmptyWithoutMessages) {
+    TempFolder folder;
+    WriteWholeFile(folder / "broken.avi", std::string(4096, '\x5A'));
+    WriteWholeFile(folder / "empty.mov", "");
+    Select(Clip("clip320.avi"));
+    for (const std::string& path :
+         {folder / "broken.avi", folder / "empty.mov", folder / "missing.mpg"}) {
+        SCOPED_TRACE(path);
+        Select(path);
+        EXPECT_FALSE(m_preview->HasClip());
+        EXPECT_EQ(m_preview->GetVideoRect(), wxRect());
+    }
+    // The size of the last clip whose size was known stays.
+    EXPECT_EQ(m_preview->GetVideoWidth(), 320);
+    EXPECT_TRUE(m_prompt.Shown().empty());
+
+    // Sound only: nothing shown, nothing reported.
+    Select(Clip("sound.avi"));
+    EXPECT_TRUE(m_preview->IsAudioOnly());
+    EXPECT_EQ(m_preview->GetVideoRect(), wxRect());
+    EXPECT_TRUE(m_prompt.Shown().empty());
+}
+
+TEST_F(VideoPreviewTest, TellsTheOwnerWhenTheClipEndsAndRewinds) {
+    Select(Clip("clip320.avi"));
+    m_preview->Play();
+    EXPECT_TRUE(WaitUntil([&] { return !m_frame->SeenOf(EVT_VIDEO_REWIND).empty(); }));
+    EXPECT_EQ(m_frame->SeenOf(EVT_VIDEO_REWIND)[0].id, kVideoPreviewId);
+    m_preview->Rewind();
+    EXPECT_EQ(m_preview->GetState(), CVideoPreview::kStopped);
     EXPECT_TRUE(m_prompt.Shown().empty());
 }
