@@ -1,4 +1,5 @@
-// Accessible names over GTK's accessibility objects (ATK), which the bridge hands to screen readers.
+// Accessible names over GTK's accessibility objects (ATK), which the bridge hands to screen
+// readers.
 #include "AccessibleName.h"
 
 #include <gtk/gtk.h>

@@ -35,7 +35,8 @@ struct FittedLayout {
 /// factor that gives every control at least its least height, which keeps every gap, row and
 /// containment of the design. Horizontally, a control that needs more width grows to the right
 /// and pushes whatever lies to its right in the same rows along, keeping the designed gaps; group
-/// boxes widen around what they hold, controls that reached the designed right edge follow the
-/// new one, and the dialog widens to keep its right margin. Nothing is ever made smaller.
+/// boxes widen around what they hold; left or right edges that lined up in the design keep
+/// lining up; controls that reached the designed right edge (within `edgeSlack` pixels) follow
+/// the new one, and the dialog widens to keep its right margin. Nothing is ever made smaller.
 FittedLayout FitDialogLayout(const std::vector<LayoutItem>& items, int clientWidth,
-                             int clientHeight);
+                             int clientHeight, int edgeSlack = 0);

@@ -46,7 +46,8 @@ wxString ToWx(const std::string& text) {
 std::optional<std::string> ReadRegularFile(const std::string& path) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat st {};
-    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxPreviewBytes) {
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size > kMaxPreviewBytes) {
         return std::nullopt;
     }
     std::string bytes(static_cast<size_t>(st.st_size), '\0');
@@ -159,9 +160,10 @@ void COptionsDlg::CreateControls() {
                          spec.kind == OptionsControlKind::kGroupBox});
         controls.push_back(control);
     }
-    const wxSize client =
-        ConvertDialogToPixels(wxSize(kOptionsDialogWidth, kOptionsDialogHeight));
-    const FittedLayout fitted = FitDialogLayout(items, client.x, client.y);
+    const wxSize client = ConvertDialogToPixels(wxSize(kOptionsDialogWidth, kOptionsDialogHeight));
+    // The preview frame ends a unit short of the group boxes below it and follows them too.
+    const int unit = ConvertDialogToPixels(wxSize(1, 1)).x;
+    const FittedLayout fitted = FitDialogLayout(items, client.x, client.y, unit);
     for (size_t i = 0; i < controls.size(); ++i) {
         const LayoutBox& box = fitted.boxes[i];
         controls[i]->SetSize(box.x, box.y, box.width, box.height);
@@ -193,8 +195,8 @@ void COptionsDlg::CreateControls() {
 
 std::array<wxTextCtrl*, 11> COptionsDlg::NumberEdits() const {
     // In the order of the number rules.
-    return {m_editThumbWidth,  m_editThumbHeight, m_editThumbQuality, m_editMediumWidth,
-            m_editMediumHeight, m_editMediumQuality, m_editLargeWidth,  m_editLargeHeight,
+    return {m_editThumbWidth,   m_editThumbHeight,   m_editThumbQuality, m_editMediumWidth,
+            m_editMediumHeight, m_editMediumQuality, m_editLargeWidth,   m_editLargeHeight,
             m_editLargeQuality, m_editRows,          m_editCols};
 }
 
@@ -240,8 +242,7 @@ void COptionsDlg::OnSave(wxCommandEvent&) {
     const Status saved = record.SaveOptions();
     if (!saved.ok()) {
         // Nothing typed is lost: the dialog stays open as it is.
-        m_prompt.Show("Can't save the options.\n" + saved.error().message,
-                      PromptStyle::kOkWarning);
+        m_prompt.Show("Can't save the options.\n" + saved.error().message, PromptStyle::kOkWarning);
         return;
     }
     static_cast<COptions&>(*this) = record;

@@ -36,6 +36,9 @@ public:
     /// Draws the preview picture of the template that the template list shows; the frame is only
     /// cleared when none is chosen or its preview.jpg cannot be read.
     void ShowTemplatePreview();
+    /// The preview picture as last drawn (invalid when none) and its top-left corner in the frame.
+    const wxBitmap& PreviewBitmap() const { return m_previewBitmap; }
+    wxPoint PreviewPosition() const { return m_previewPosition; }
 
     /// Fills the controls from the record; runs when the dialog is shown.
     void OnInitDialog(wxInitDialogEvent& event);
