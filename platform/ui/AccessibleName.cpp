@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include <functional>
+
 namespace {
 
 AtkRole ToAtkRole(AccessibleRole role) {
@@ -36,6 +38,28 @@ void Apply(GtkWidget* widget, const wxString& name, AccessibleRole role) {
     if (role != AccessibleRole::kKeep) atk_object_set_role(accessible, ToAtkRole(role));
 }
 
+AtkObject* AccessibleOf(wxWindow* window) {
+    auto* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
+    return widget ? gtk_widget_get_accessible(widget) : nullptr;
+}
+
+// Visits `object` and its descendants; stops when `visit` returns false. Each child reference
+// is taken and dropped here.
+bool Walk(AtkObject* object, const std::function<bool(AtkObject*)>& visit, int depth = 0) {
+    if (!visit(object)) return false;
+    // Deep enough for any dialog; it keeps a cyclic tree from running away.
+    if (depth > 64) return true;
+    const int children = atk_object_get_n_accessible_children(object);
+    for (int i = 0; i < children; ++i) {
+        AtkObject* child = atk_object_ref_accessible_child(object, i);
+        if (!child) continue;
+        const bool goOn = Walk(child, visit, depth + 1);
+        g_object_unref(child);
+        if (!goOn) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void SetAccessibleName(wxWindow* window, const wxString& name, AccessibleRole role) {
@@ -60,4 +84,32 @@ AccessibleInfo ReadAccessibleInfo(wxWindow* window) {
     const char* role = atk_role_get_name(atk_object_get_role(accessible));
     if (role != nullptr) info.role = role;
     return info;
+}
+
+std::string GetAccessibleName(wxWindow* window) {
+    return ReadAccessibleInfo(window).name;
+}
+
+std::vector<AccessibleNode> ListAccessibleTree(wxWindow* top) {
+    std::vector<AccessibleNode> nodes;
+    if (AtkObject* root = AccessibleOf(top)) {
+        Walk(root, [&](AtkObject* object) {
+            const char* name = atk_object_get_name(object);
+            nodes.push_back({atk_role_get_name(atk_object_get_role(object)), name ? name : ""});
+            return true;
+        });
+    }
+    return nodes;
+}
+
+bool IsAccessibleFrom(wxWindow* top, wxWindow* window) {
+    AtkObject* root = AccessibleOf(top);
+    AtkObject* wanted = AccessibleOf(window);
+    if (!root || !wanted) return false;
+    bool found = false;
+    Walk(root, [&](AtkObject* object) {
+        found = object == wanted;
+        return !found;
+    });
+    return found;
 }

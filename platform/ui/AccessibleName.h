@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <wx/window.h>
 
@@ -32,3 +33,20 @@ struct AccessibleInfo {
     std::string role;
 };
 AccessibleInfo ReadAccessibleInfo(wxWindow* window);
+
+/// The name the accessibility bridge reports for `window`, "" when it has none.
+std::string GetAccessibleName(wxWindow* window);
+
+/// One object of the accessibility tree: its role as the bridge names it ("text", "push
+/// button", ...) and its name.
+struct AccessibleNode {
+    std::string role;
+    std::string name;
+};
+
+/// Every object reachable from `top`'s accessible object through its children, depth first,
+/// `top`'s own first.
+std::vector<AccessibleNode> ListAccessibleTree(wxWindow* top);
+
+/// True when `window`'s accessible object is reachable from `top`'s through their children.
+bool IsAccessibleFrom(wxWindow* top, wxWindow* window);
