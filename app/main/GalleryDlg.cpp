@@ -88,7 +88,8 @@ CGalleryDlg::CGalleryDlg(const GalleryServices& services, std::shared_ptr<CUiBri
     m_cursorRotate = RotateCursor();
     m_progress->SetRange(99);
     m_listFiles->CreateInfoWnd(m_services.programFolder, m_videoPreview, m_services.texts);
-    m_videoPreview->Init(this, m_services.prompt);
+    // The clip preview's player starts with the first clip shown: the media framework's start-up
+    // would otherwise be most of the window's own start time.
 
     Bind(wxEVT_CHAR_HOOK, &CGalleryDlg::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &CGalleryDlg::OnClose, this);

@@ -160,4 +160,5 @@ private:
     wxTimer m_timerRewind;
     wxCursor m_cursorRotate;
     bool m_closing = false;
+    bool m_videoStarted = false;
 };

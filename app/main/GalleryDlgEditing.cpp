@@ -107,6 +107,10 @@ void CGalleryDlg::OnSelChangeList() {
     } else {
         m_photoPreview->Hide();
         m_videoPreview->Show();
+        if (!m_videoStarted) {
+            m_videoStarted = true;
+            m_videoPreview->Init(this, m_services.prompt);
+        }
         m_videoPreview->BuildGraph();
         m_videoPreview->OpenFile(item.path);
         m_videoPreview->Play();

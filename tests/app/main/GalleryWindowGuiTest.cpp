@@ -211,16 +211,17 @@ TEST_F(GalleryWindowTest, ClearListDescriptionsFromFileNamesAndEnter) {
     CGalleryDlg* dialog = Open();
     const std::string a = Photo("Beach.Day.jpg", 64, 48);
     const std::string b = Photo("hills.jpg", 48, 64);
-    m_pickers.files = {a, b};
+    const std::string clip = TestClip("clip.mpg");
+    m_pickers.files = {a, b, clip};
     dialog->OnAdd();
     dialog->m_editAlbumName->SetValue("Trip");
     SelectEntry(dialog, 0);
     dialog->OnTurnEntry(true);
 
     // Enter through the window's key hook, with the focus in the list: the next entry, and at the
-    // last one the selection stays; the window never closes.
+    // last one the selection stays; the window never closes. The clip shows in the clip preview.
     dialog->m_listFiles->SetFocus();
-    for (int expected : {1, 1}) {
+    for (int expected : {1, 2, 2}) {
         wxKeyEvent enter(wxEVT_CHAR_HOOK);
         enter.m_keyCode = WXK_RETURN;
         enter.SetEventObject(dialog->m_listFiles);
@@ -228,12 +229,16 @@ TEST_F(GalleryWindowTest, ClearListDescriptionsFromFileNamesAndEnter) {
         EXPECT_EQ(dialog->m_listFiles->GetSelection(), expected);
     }
     EXPECT_TRUE(dialog->IsShown());
+    EXPECT_TRUE(dialog->m_videoPreview->IsShown());
+    EXPECT_FALSE(dialog->m_photoPreview->IsShown());
+    EXPECT_EQ(dialog->m_videoPreview->GetVideoWidth(), 352);
     EXPECT_EQ(dialog->Album().m_mapDescriptions.at(b), ";0");
+    EXPECT_EQ(dialog->Album().m_mapDescriptions.at(clip), ";0");
 
     dialog->OnSetDescriptionsAsFilenames();
     EXPECT_EQ(dialog->Album().m_mapDescriptions.at(a), "Beach.Day;90");
     EXPECT_EQ(dialog->Album().m_mapDescriptions.at(b), "hills;0");
-    EXPECT_EQ(dialog->m_editDescription->GetValue(), "hills");
+    EXPECT_EQ(dialog->m_editDescription->GetValue(), "clip");
     CAlbum saved;
     ASSERT_TRUE(saved.LoadAlbum(m_program + "albavis.gal").ok());
     EXPECT_EQ(saved.m_mapDescriptions, dialog->Album().m_mapDescriptions);
