@@ -45,5 +45,9 @@ bool WaitForNativeGeometry(wxWindow* window, int timeoutMs) {
         YieldForLayout();
         wxMilliSleep(1);
     }
+    // Other connections to the display (a video sink has its own) see the window only once the
+    // server has carried out our requests.
+    GtkWidget* widget = static_cast<GtkWidget*>(window->GetHandle());
+    gdk_display_sync(gtk_widget_get_display(widget));
     return true;
 }

@@ -99,6 +99,21 @@ void DrawSplitFrame(wxDC& dc, const wxSize& size) {
                   false);
 }
 
+// The radio mark: a sunken circle, filled with the window colour (the face while pressed or
+// disabled), with a dot while checked. The generic renderer has none.
+void DrawRadioMark(wxDC& dc, const wxRect& mark, bool checked, bool pressed, bool disabled) {
+    const wxPoint centre(mark.x + mark.width / 2, mark.y + mark.height / 2);
+    const int radius = mark.width / 2;
+    dc.SetPen(wxPen(Sys(wxSYS_COLOUR_BTNSHADOW)));
+    dc.SetBrush(wxBrush(Sys(pressed || disabled ? wxSYS_COLOUR_BTNFACE : wxSYS_COLOUR_WINDOW)));
+    dc.DrawCircle(centre, radius);
+    if (!checked) return;
+    const wxColour dot = Sys(disabled ? wxSYS_COLOUR_GRAYTEXT : wxSYS_COLOUR_WINDOWTEXT);
+    dc.SetPen(wxPen(dot));
+    dc.SetBrush(wxBrush(dot));
+    dc.DrawCircle(centre, std::max(1, radius / 3));
+}
+
 // A bitmap made of `colour` where `mask` is set and transparent elsewhere.
 wxBitmap MaskBitmap(const std::vector<bool>& mask, int width, int height, const wxColour& colour) {
     wxImage image(width, height);
@@ -521,11 +536,10 @@ int CImageButton::DrawCheckMark(wxDC& dc, const wxSize& size, const ImageButtonD
     if (m_bChecked) flags |= wxCONTROL_CHECKED;
     if (state.pressed) flags |= wxCONTROL_PRESSED;
     if (state.disabled) flags |= wxCONTROL_DISABLED;
-    wxRendererNative& renderer = wxRendererNative::GetGeneric();
     if (m_nStyle == 9) {
-        renderer.DrawCheckBox(this, dc, mark, flags);
+        wxRendererNative::GetGeneric().DrawCheckBox(this, dc, mark, flags);
     } else {
-        renderer.DrawRadioBitmap(this, dc, mark, flags);
+        DrawRadioMark(dc, mark, m_bChecked, state.pressed, state.disabled);
     }
     return mark.GetRight() + 1;
 }

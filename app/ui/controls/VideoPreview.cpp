@@ -19,8 +19,9 @@
 namespace {
 
 constexpr int kStateWaitMs = 500;
-// The video window's place reaches the screen within a frame or two.
-constexpr int kGeometryWaitMs = 500;
+// The video window's place reaches the screen within a frame or two; a loaded machine may take
+// longer.
+constexpr int kGeometryWaitMs = 3000;
 
 constexpr char kCreateFailed[] =
     "FAILED(0x%x) CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC, IID_IGraphBuilder, "

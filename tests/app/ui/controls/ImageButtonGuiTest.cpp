@@ -168,13 +168,24 @@ TEST_F(ImageButtonTest, StyleAndAlignmentNumbersAndTheCheckStyles) {
     m_button->SetAlign(7);
     EXPECT_EQ(m_button->GetAlign(), 0);
 
-    // Radio: a click always checks.
+    // Radio: a click always checks; the mark follows the bitmap, which stays at the left.
     m_button->SetStyle(10);
     for (int i = 0; i < 2; ++i) {
         gui_test::SendMouse(m_button, wxEVT_LEFT_DOWN, wxPoint(5, 5));
         gui_test::SendMouse(m_button, wxEVT_LEFT_UP, wxPoint(5, 5));
         EXPECT_TRUE(m_button->GetCheck());
     }
+    for (const bool disabled : {false, true}) {
+        const wxImage radio = Paint(m_button, wxSize(80, 36), {false, disabled, false});
+        EXPECT_EQ(At(radio, 5 + 4, 6 + 4), disabled ? Sys(wxSYS_COLOUR_BTNSHADOW) : kDark);
+        // The dot at the mark's centre: 5 + 24 + 5 + 13 / 2.
+        EXPECT_EQ(At(radio, 40, 18),
+                  Sys(disabled ? wxSYS_COLOUR_GRAYTEXT : wxSYS_COLOUR_WINDOWTEXT));
+    }
+    m_button->SetStyle(9);
+    m_button->SetCheck(true);
+    gui_test::Settle();
+    EXPECT_NE(Paint(m_button, wxSize(80, 36), {}).GetWidth(), 0);
     // Other styles ignore SetCheck.
     m_button->SetStyle(1);
     m_button->SetCheck(true);
