@@ -4,10 +4,19 @@
 #include "FileUtils.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <cstring>
 #include <memory>
 #include <filesystem>
@@ -93,6 +102,11 @@ CSiteCopy::CSiteCopy() {
             fs::copy_file(entry.path(), site / relative);
         }
     }
+    // Folders keep their shipped modes (conf/sessions is private).
+    for (const auto& entry : fs::recursive_directory_iterator(staged)) {
+        const fs::path copy = site / fs::relative(entry.path(), staged);
+        if (entry.is_directory() && fs::exists(copy)) fs::permissions(copy, entry.status().permissions());
+    }
     fs::permissions(site / "cgi-bin/u.cgi", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                                 fs::perms::others_read | fs::perms::others_exec);
 }
@@ -163,16 +177,24 @@ struct UploadState {
     size_t limit = 0;
     bool cut = false;
     const std::function<void()>* beforeCut = nullptr;
+    std::optional<size_t> pauseAt;
+    const std::function<void()>* onPause = nullptr;
 };
 
 size_t ReadBody(char* buffer, size_t size, size_t count, void* user) {
     auto* state = static_cast<UploadState*>(user);
+    if (state->pauseAt && state->position >= *state->pauseAt) {
+        state->pauseAt.reset();
+        if (state->onPause && *state->onPause) (*state->onPause)();
+    }
     if (state->position >= state->limit) {
         if (!state->cut) return 0;
         if (state->beforeCut && *state->beforeCut) (*state->beforeCut)();
         return CURL_READFUNC_ABORT;
     }
-    const size_t take = std::min(size * count, state->limit - state->position);
+    size_t room = state->limit - state->position;
+    if (state->pauseAt && *state->pauseAt > state->position) room = std::min(room, *state->pauseAt - state->position);
+    const size_t take = std::min(size * count, room);
     std::memcpy(buffer, state->body->data() + state->position, take);
     state->position += take;
     return take;
@@ -197,7 +219,11 @@ HttpReply Send(const HttpRequest& request) {
     UploadState upload;
     curl_easy_setopt(curl.get(), CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headerList.get());
-    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, 60L);
+    if (request.timeoutMs) {
+        curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, *request.timeoutMs);
+    } else {
+        curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, 60L);
+    }
     curl_easy_setopt(curl.get(), CURLOPT_NOPROXY, "*");
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &reply.body);
@@ -209,6 +235,8 @@ HttpReply Send(const HttpRequest& request) {
         upload.limit = request.cutAfter ? std::min(*request.cutAfter, request.body->size()) : request.body->size();
         upload.cut = request.cutAfter.has_value();
         upload.beforeCut = &request.beforeCut;
+        upload.pauseAt = request.pauseAt;
+        upload.onPause = &request.onPause;
         curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(curl.get(), CURLOPT_READFUNCTION, ReadBody);
         curl_easy_setopt(curl.get(), CURLOPT_READDATA, &upload);
@@ -229,4 +257,104 @@ HttpReply Get(const std::string& url) {
 
 std::vector<std::string> AuthHeaders(const std::string& email, const std::string& password) {
     return {"X-AuthEmail: " + Hex(email), "X-AuthPassword: P" + Hex(password)};
+}
+
+CHeldSiteLock::CHeldSiteLock(const std::string& configPath) : m_fd(::open(configPath.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0) throw std::runtime_error(configPath + ": cannot lock");
+}
+
+CHeldSiteLock::~CHeldSiteLock() { Release(); }
+
+void CHeldSiteLock::Release() {
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+CCgiProcess::CCgiProcess(const CSiteCopy& site, const std::map<std::string, std::string>& variables,
+                         const std::string& body) {
+    static int serial = 0;
+    m_bodyPath = site.Root() + "/cgi-body-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    WriteWholeFile(m_bodyPath, body);
+    std::map<std::string, std::string> all = {{"GATEWAY_INTERFACE", "CGI/1.1"}, {"SERVER_PROTOCOL", "HTTP/1.1"},
+                                              {"REQUEST_METHOD", "GET"}, {"PATH", "/usr/bin:/bin"}};
+    if (!body.empty()) all["CONTENT_LENGTH"] = std::to_string(body.size());
+    for (const auto& [name, value] : variables) all[name] = value;
+    std::vector<std::string> strings;
+    for (const auto& [name, value] : all) strings.push_back(name + "=" + value);
+    std::vector<char*> environment;
+    for (std::string& text : strings) environment.push_back(text.data());
+    environment.push_back(nullptr);
+    const std::string program = site.Path("cgi-bin/u.cgi");
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, m_bodyPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addchdir_np(&actions, site.Path("cgi-bin").c_str());
+    const int spawned = ::posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    m_output = pipeFds[0];
+    if (spawned != 0) throw std::runtime_error("cannot start u.cgi");
+}
+
+CCgiProcess::~CCgiProcess() {
+    if (m_pid > 0) Kill();
+    if (m_output >= 0) ::close(m_output);
+    ::unlink(m_bodyPath.c_str());
+}
+
+std::string CCgiProcess::Finish() {
+    std::string output;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(m_output, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        output.append(buffer, static_cast<size_t>(got));
+    }
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return output;
+}
+
+void CCgiProcess::Kill() {
+    ::kill(m_pid, SIGKILL);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+}
+
+int CountProcessesOf(const std::string& path) {
+    const std::string wanted = fs::canonical(path).string();
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code error;
+        const fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+        if (!error && exe.string() == wanted) ++count;
+    }
+    return count;
+}
+
+bool WaitFor(const std::function<bool()>& ready) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+std::map<std::string, std::string> UploadVariables(const std::string& command, const std::string& album,
+                                                   const std::map<std::string, std::string>& extra) {
+    std::map<std::string, std::string> variables = {{"HTTP_X_AUTHEMAIL", Hex(ALBAVISTA_EXAMPLE_EMAIL)},
+                                                    {"HTTP_X_AUTHPASSWORD", "P" + Hex(ALBAVISTA_EXAMPLE_PASSWORD)},
+                                                    {"HTTP_X_GALLERYNAME", "G" + NameTokenOf(album)},
+                                                    {"HTTP_X_COMMAND", command}};
+    for (const auto& [name, value] : extra) variables[name] = value;
+    return variables;
 }

@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "FileUtils.h"
+#include "LoginThrottle.h"
+#include "PasswordHash.h"
 #include "UniqueFd.h"
 
 namespace {
@@ -28,8 +30,9 @@ bool IsHex(const std::string& text, size_t length) {
 
 bool IsToken(const std::string& text) { return IsHex(text, kTokenBytes * 2); }
 
+// The password field goes in only as a digest salted by the session's own validator.
 std::string SessionRecord(const std::string& validator, const std::string& email, const std::string& passwordField) {
-    return validator + "\n" + email + "\n" + passwordField;
+    return validator + "\n" + email + "\n" + CryptWith(passwordField, "$5$rounds=1000$" + validator.substr(0, 16));
 }
 
 }  // namespace
@@ -39,10 +42,24 @@ std::string CSessionStore::FolderFor(const std::string& accessListPath) {
     return (slash == std::string::npos ? std::string() : accessListPath.substr(0, slash + 1)) + "sessions/";
 }
 
-Result<std::string> CSessionStore::Create(const std::string& email, const std::string& passwordField) {
-    if (::mkdir(m_folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return MakeError(ErrorCode::kIoError, m_folder + ": cannot create: " + std::strerror(errno));
+Status CSessionStore::EnsurePrivateFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return MakeError(ErrorCode::kIoError, folder + ": cannot create: " + std::strerror(errno));
     }
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) {
+        return MakeError(ErrorCode::kIoError, folder + ": " + std::strerror(errno));
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+        return MakeError(ErrorCode::kPermissionDenied,
+                         folder + " must be a folder of the web server's user that no one else may read or write "
+                                  "(chmod 700)");
+    }
+    return OkStatus();
+}
+
+Result<std::string> CSessionStore::Create(const std::string& email, const std::string& passwordField) {
+    RETURN_IF_ERROR(EnsurePrivateFolder(m_folder));
     RemoveExpired();
     unsigned char random[kTokenBytes];
     for (size_t done = 0; done < sizeof random;) {
@@ -60,6 +77,7 @@ Result<std::string> CSessionStore::Create(const std::string& email, const std::s
 
 bool CSessionStore::Check(const std::string& token, const std::string& email, const std::string& passwordField) const {
     if (!IsToken(token) || email.empty() || passwordField.empty()) return false;
+    if (!EnsurePrivateFolder(m_folder).ok()) return false;
     UniqueFd fd(::open((m_folder + token.substr(0, kSelectorLength)).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd) return false;
     struct stat st {};
@@ -80,7 +98,9 @@ void CSessionStore::RemoveExpired() const {
     const time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(dir.get())) {
         struct stat st {};
-        if (!IsHex(entry->d_name, kSelectorLength) || ::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        const std::string name = entry->d_name;
+        const bool ours = IsHex(name, kSelectorLength) || IsLoginFailureRecordName(name);
+        if (!ours || ::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (now - st.st_mtime > kSessionLifetimeSeconds) ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
     }
 }
