@@ -14,8 +14,8 @@
 namespace {
 
 // Opens (creating when missing) the folder `name` inside `parent`, never through a link.
-Result<UniqueFd> OpenOrCreateFolder(int parent, const std::string& name, const UnpackOptions& options,
-                                    const std::string& fullPath) {
+Result<UniqueFd> OpenOrCreateFolder(int parent, const std::string& name,
+                                    const UnpackOptions& options, const std::string& fullPath) {
     bool created = true;
     if (::mkdirat(parent, name.c_str(), options.folderMode) != 0) {
         if (errno != EEXIST) return SystemError(fullPath, "cannot create folder");
@@ -55,7 +55,8 @@ Status UnpackPayloadArchive(IByteSource& source, const std::string& targetFolder
         if (entry->isFolder) path.pop_back();
         size_t start = 0;
         UniqueFd parent;
-        if (cachedPath.empty() || (path.size() > cachedPath.size() && path.compare(0, cachedPath.size(), cachedPath) == 0 &&
+        if (cachedPath.empty() || (path.size() > cachedPath.size() &&
+                                   path.compare(0, cachedPath.size(), cachedPath) == 0 &&
                                    path[cachedPath.size()] == '/')) {
             parent.reset(::dup(cached.get()));
             start = cachedPath.empty() ? 0 : cachedPath.size() + 1;
@@ -63,9 +64,11 @@ Status UnpackPayloadArchive(IByteSource& source, const std::string& targetFolder
             parent.reset(::dup(root.get()));
         }
         if (!parent) return SystemError(fullPath, "cannot open its folder");
-        for (size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1) {
-            ASSIGN_OR_RETURN(parent, OpenOrCreateFolder(parent.get(), path.substr(start, slash - start), options,
-                                                        base + path.substr(0, slash)));
+        for (size_t slash; (slash = path.find('/', start)) != std::string::npos;
+             start = slash + 1) {
+            ASSIGN_OR_RETURN(
+                parent, OpenOrCreateFolder(parent.get(), path.substr(start, slash - start), options,
+                                           base + path.substr(0, slash)));
         }
         const std::string leaf = path.substr(start);
         if (entry->isFolder) {
@@ -73,7 +76,8 @@ Status UnpackPayloadArchive(IByteSource& source, const std::string& targetFolder
             cachedPath = path;
             continue;
         }
-        UniqueFd file(::openat(parent.get(), leaf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+        UniqueFd file(::openat(parent.get(), leaf.c_str(),
+                               O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
                                options.fileMode));
         if (!file) return SystemError(fullPath, "cannot create file");
         RETURN_IF_ERROR(reader.ReadData([&](const char* data, size_t size) {

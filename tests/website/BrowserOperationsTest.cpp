@@ -33,11 +33,13 @@ protected:
         const int fd = ::open(bodyPath.c_str(), O_RDONLY);
         const CSiteConfig config = m_site.Config();
         CCgiRequest request(variables);
-        const std::string reply = CBrowserOperations(config, m_site.ConfigPath()).Handle(request, fd);
+        const std::string reply =
+            CBrowserOperations(config, m_site.ConfigPath()).Handle(request, fd);
         ::close(fd);
         return reply;
     }
-    std::string Login(const std::string& email, const std::string& password, std::map<std::string, std::string> extra = {}) {
+    std::string Login(const std::string& email, const std::string& password,
+                      std::map<std::string, std::string> extra = {}) {
         extra.emplace("REQUEST_METHOD", "POST");
         return Run(extra, "op=login&email=" + email + "&password=" + password);
     }
@@ -62,23 +64,32 @@ TEST_F(BrowserOperationsTest, LoginComesOnlyFromAPostedForm) {
         std::string body;
         const char* status;
     } cases[] = {
-        {"posted form", {{"REQUEST_METHOD", "POST"}}, "op=login&email=" + m_email + "&password=" ALBAVISTA_EXAMPLE_PASSWORD,
+        {"posted form",
+         {{"REQUEST_METHOD", "POST"}},
+         "op=login&email=" + m_email + "&password=" ALBAVISTA_EXAMPLE_PASSWORD,
          "302 Found\nLocation: /close.html"},
         {"GET with the password in the query",
-         {{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "op=login&email=" + m_email + "&password=" ALBAVISTA_EXAMPLE_PASSWORD}},
-         "", "405 Method Not Allowed"},
+         {{"REQUEST_METHOD", "GET"},
+          {"QUERY_STRING", "op=login&email=" + m_email + "&password=" ALBAVISTA_EXAMPLE_PASSWORD}},
+         "",
+         "405 Method Not Allowed"},
         {"POST with the password in the query",
-         {{"REQUEST_METHOD", "POST"}, {"QUERY_STRING", "email=" + m_email + "&password=" ALBAVISTA_EXAMPLE_PASSWORD}},
-         "op=login", "302 Found\nLocation: /login_in.html"},
-        {"NUL after the password", {{"REQUEST_METHOD", "POST"}},
-         "op=login&email=" + m_email + "&password=" ALBAVISTA_EXAMPLE_PASSWORD "%00junk", "302 Found\nLocation: /login_in.html"},
+         {{"REQUEST_METHOD", "POST"},
+          {"QUERY_STRING", "email=" + m_email + "&password=" ALBAVISTA_EXAMPLE_PASSWORD}},
+         "op=login",
+         "302 Found\nLocation: /login_in.html"},
+        {"NUL after the password",
+         {{"REQUEST_METHOD", "POST"}},
+         "op=login&email=" + m_email + "&password=" ALBAVISTA_EXAMPLE_PASSWORD "%00junk",
+         "302 Found\nLocation: /login_in.html"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         fs::remove_all(Sessions());
         const std::string reply = Run(c.variables, c.body);
         EXPECT_NE(reply.find(std::string("Status: ") + c.status), std::string::npos) << reply;
-        EXPECT_EQ(CookieLines(reply).empty(), std::string(c.status).find("close.html") == std::string::npos);
+        EXPECT_EQ(CookieLines(reply).empty(),
+                  std::string(c.status).find("close.html") == std::string::npos);
     }
 }
 
@@ -91,7 +102,8 @@ TEST_F(BrowserOperationsTest, EveryCookieIsSecureOverHttps) {
         SCOPED_TRACE(c.https ? c.https : "no HTTPS variable");
         std::map<std::string, std::string> variables;
         if (c.https) variables["HTTPS"] = c.https;
-        const std::vector<std::string> cookies = CookieLines(Login(m_email, ALBAVISTA_EXAMPLE_PASSWORD, variables));
+        const std::vector<std::string> cookies =
+            CookieLines(Login(m_email, ALBAVISTA_EXAMPLE_PASSWORD, variables));
         ASSERT_EQ(cookies.size(), 3u);
         for (const std::string& cookie : cookies) {
             SCOPED_TRACE(cookie);
@@ -105,23 +117,29 @@ TEST_F(BrowserOperationsTest, SessionsAreKeptOnlyInAPrivateFolder) {
     const struct {
         mode_t mode;
         bool kept;
-    } cases[] = {{0700, true}, {0750, false}, {0705, false}, {0710, false}, {0770, false}, {0777, false}};
+    } cases[] = {{0700, true},  {0750, false}, {0705, false},
+                 {0710, false}, {0770, false}, {0777, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         fs::create_directories(Sessions());
         ::chmod(Sessions().c_str(), c.mode);
         const std::string reply = Login(m_email, ALBAVISTA_EXAMPLE_PASSWORD);
         EXPECT_EQ(reply.find("Location: /close.html") != std::string::npos, c.kept) << reply;
-        if (!c.kept) EXPECT_NE(reply.find("chmod 700"), std::string::npos) << reply;
+        if (!c.kept) {
+            EXPECT_NE(reply.find("chmod 700"), std::string::npos) << reply;
+        }
         // A session made while the folder was private is not trusted once others may write there.
         const Result<std::string> token = [&] {
             ::chmod(Sessions().c_str(), 0700);
-            return CSessionStore(Sessions()).Create(ALBAVISTA_EXAMPLE_EMAIL, m_site.Config().PasswordField(ALBAVISTA_EXAMPLE_EMAIL));
+            return CSessionStore(Sessions())
+                .Create(ALBAVISTA_EXAMPLE_EMAIL,
+                        m_site.Config().PasswordField(ALBAVISTA_EXAMPLE_EMAIL));
         }();
         ASSERT_TRUE(token.ok());
         ::chmod(Sessions().c_str(), c.mode);
-        EXPECT_EQ(CSessionStore(Sessions()).Check(token.value(), ALBAVISTA_EXAMPLE_EMAIL,
-                                                  m_site.Config().PasswordField(ALBAVISTA_EXAMPLE_EMAIL)),
+        EXPECT_EQ(CSessionStore(Sessions())
+                      .Check(token.value(), ALBAVISTA_EXAMPLE_EMAIL,
+                             m_site.Config().PasswordField(ALBAVISTA_EXAMPLE_EMAIL)),
                   c.kept);
         fs::remove_all(Sessions());
     }
@@ -164,7 +182,8 @@ TEST_F(BrowserOperationsTest, FailedLoginsSlowDownTheNextTriesOfThatEmail) {
         return {count, next};
     };
     const auto nowMs = [] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
             .count();
     };
     for (const char* email : {ALBAVISTA_EXAMPLE_EMAIL, "nobody@example.com"}) {
@@ -173,8 +192,10 @@ TEST_F(BrowserOperationsTest, FailedLoginsSlowDownTheNextTriesOfThatEmail) {
         for (unsigned failed = 1; failed <= 2; ++failed) {
             const long long before = nowMs();
             EXPECT_NE(Login(form, "wrong").find("login_in.html"), std::string::npos);
-            EXPECT_EQ(failures(email).first, failed) << "a listed and an unlisted e-mail are counted alike";
-            EXPECT_GE(failures(email).second, before + static_cast<long long>(LoginDelaySeconds(failed) * 1000));
+            EXPECT_EQ(failures(email).first, failed)
+                << "a listed and an unlisted e-mail are counted alike";
+            EXPECT_GE(failures(email).second,
+                      before + static_cast<long long>(LoginDelaySeconds(failed) * 1000));
         }
     }
     // The right password still passes after the pause, and the count starts again.
@@ -183,7 +204,8 @@ TEST_F(BrowserOperationsTest, FailedLoginsSlowDownTheNextTriesOfThatEmail) {
     EXPECT_TRUE(fs::exists(throttle.RecordPath("nobody@example.com")));
 
     // Too many tries at once: a try whose turn is more than a minute away fails unchecked.
-    WriteWholeFile(throttle.RecordPath(ALBAVISTA_EXAMPLE_EMAIL), "9 " + std::to_string(nowMs() + 3600 * 1000));
+    WriteWholeFile(throttle.RecordPath(ALBAVISTA_EXAMPLE_EMAIL),
+                   "9 " + std::to_string(nowMs() + 3600 * 1000));
     EXPECT_NE(Login(m_email, ALBAVISTA_EXAMPLE_PASSWORD).find("login_in.html"), std::string::npos);
     EXPECT_EQ(failures(ALBAVISTA_EXAMPLE_EMAIL).first, 9u);
 }
@@ -193,7 +215,8 @@ TEST_F(BrowserOperationsTest, ARemovalThatCannotDeleteEverythingSaysSo) {
     const std::string package = m_site.Root() + "/package";
     WriteWholeFile(package, CPackageBytes().Folder("p\\").File("p\\00.jpg", "jpeg").Bytes());
     ASSERT_EQ(galleries.InstallGallery(package, "", "").value(), "GAL1");
-    if (std::system(("chattr +i '" + m_site.Htdocs() + "GAL1/p/00.jpg' 2>/dev/null").c_str()) != 0) {
+    if (std::system(("chattr +i '" + m_site.Htdocs() + "GAL1/p/00.jpg' 2>/dev/null").c_str()) !=
+        0) {
         GTEST_SKIP() << "no chattr +i here";
     }
     const std::string cookies = [&] {
@@ -203,7 +226,9 @@ TEST_F(BrowserOperationsTest, ARemovalThatCannotDeleteEverythingSaysSo) {
         }
         return line;
     }();
-    const std::string reply = Run({{"REQUEST_METHOD", "GET"}, {"QUERY_STRING", "dir=GAL1&op=remove"}, {"HTTP_COOKIE", cookies}});
+    const std::string reply = Run({{"REQUEST_METHOD", "GET"},
+                                   {"QUERY_STRING", "dir=GAL1&op=remove"},
+                                   {"HTTP_COOKIE", cookies}});
     EXPECT_EQ(reply.rfind("Status: 500", 0), 0u) << reply;
     EXPECT_FALSE(fs::exists(m_site.Htdocs() + "GAL1"));
     for (CWorkFolder& leftover : galleries.ClaimLeftovers()) {

@@ -21,8 +21,9 @@ class UploadCommandsTest : public ::testing::Test {
 protected:
     /// Runs one application request; `headers` are CGI variables besides the login. Failed logins
     /// of earlier requests are forgotten first, so their growing pause slows no test down.
-    std::string Run(const std::string& command, const std::string& album, std::map<std::string, std::string> headers = {},
-                    const std::string& body = "", const std::string& password = ALBAVISTA_EXAMPLE_PASSWORD) {
+    std::string Run(const std::string& command, const std::string& album,
+                    std::map<std::string, std::string> headers = {}, const std::string& body = "",
+                    const std::string& password = ALBAVISTA_EXAMPLE_PASSWORD) {
         std::error_code ignored;
         fs::remove_all(m_site.Root() + "/conf/sessions", ignored);
         std::map<std::string, std::string> variables = {
@@ -36,16 +37,27 @@ protected:
         const int fd = ::open(bodyPath.c_str(), O_RDONLY);
         const CSiteConfig config = m_site.Config();
         const CCgiRequest request(variables);
-        const std::string reply = CUploadCommands(config, m_site.ConfigPath())
-                                      .Handle(request, variables["HTTP_X_GALLERYNAME"].substr(1), fd);
+        const std::string reply =
+            CUploadCommands(config, m_site.ConfigPath())
+                .Handle(request, variables["HTTP_X_GALLERYNAME"].substr(1), fd);
         ::close(fd);
         return reply;
     }
-    static std::map<std::string, std::string> Size(size_t size) { return {{"HTTP_X_FILESIZE", std::to_string(size)}}; }
-    CUploadStore Store(const std::string& album) const { return CUploadStore(m_site.Htdocs(), NameTokenOf(album)); }
-    std::string Stored(const std::string& album = "Trip") const { return ReadWholeFile(Store(album).DataPath()); }
-    std::string Param(const std::string& album = "Trip") const { return ReadWholeFile(Store(album).ParamPath()); }
-    bool Exists(const std::string& name) const { return fs::exists(fs::symlink_status(m_site.Htdocs() + name)); }
+    static std::map<std::string, std::string> Size(size_t size) {
+        return {{"HTTP_X_FILESIZE", std::to_string(size)}};
+    }
+    CUploadStore Store(const std::string& album) const {
+        return CUploadStore(m_site.Htdocs(), NameTokenOf(album));
+    }
+    std::string Stored(const std::string& album = "Trip") const {
+        return ReadWholeFile(Store(album).DataPath());
+    }
+    std::string Param(const std::string& album = "Trip") const {
+        return ReadWholeFile(Store(album).ParamPath());
+    }
+    bool Exists(const std::string& name) const {
+        return fs::exists(fs::symlink_status(m_site.Htdocs() + name));
+    }
     /// Entries of HTDOCS that the site's visitors see or the server left: everything but the
     /// templates and the index page.
     std::set<std::string> Entries() const {
@@ -70,13 +82,16 @@ TEST_F(UploadCommandsTest, OneUploadInstallsTheGalleryAndEmptiesTheStore) {
     EXPECT_EQ(Run("INIT", "Trip", Size(m_package.size())), "OK0");
     EXPECT_EQ(Param(), NameTokenOf("Trip") + "\n" + std::to_string(m_package.size()));
     EXPECT_EQ(Run("PUT", "Trip", {}, m_package), "OK");
-    EXPECT_EQ(Run("END", "Trip", {{"HTTP_X_FILESIZE", std::to_string(m_package.size())}, {"HTTP_X_GALLERYALIAS", "trip"}}),
+    EXPECT_EQ(Run("END", "Trip",
+                  {{"HTTP_X_FILESIZE", std::to_string(m_package.size())},
+                   {"HTTP_X_GALLERYALIAS", "trip"}}),
               "OK");
     EXPECT_EQ(ReadWholeFile(m_site.Htdocs() + "GAL1/index.html"), "<html>first</html>");
     EXPECT_EQ(fs::read_symlink(m_site.Htdocs() + "trip"), "GAL1");
     EXPECT_FALSE(fs::exists(Store("Trip").ParamPath()));
     EXPECT_FALSE(fs::exists(Store("Trip").DataPath()));
-    EXPECT_EQ(Entries(), (std::set<std::string>{"GAL1", "trip", fs::path(Store("Trip").RecordPath()).filename()}));
+    EXPECT_EQ(Entries(), (std::set<std::string>{"GAL1", "trip",
+                                                fs::path(Store("Trip").RecordPath()).filename()}));
     EXPECT_NE(ReadWholeFile(m_site.Htdocs() + "index.html").find(">Trip</a>"), std::string::npos);
 }
 
@@ -86,10 +101,12 @@ TEST_F(UploadCommandsTest, WrongLoginChangesNothing) {
     const struct {
         const char* why;
         std::string password;
-    } cases[] = {{"wrong password", "albademoX"},
-                 {"one-character password header", ""},
-                 {"NUL and more after the password", std::string(ALBAVISTA_EXAMPLE_PASSWORD) + std::string("\0junk", 5)},
-                 {"NUL after the password", std::string(ALBAVISTA_EXAMPLE_PASSWORD) + std::string(1, '\0')}};
+    } cases[] = {
+        {"wrong password", "albademoX"},
+        {"one-character password header", ""},
+        {"NUL and more after the password",
+         std::string(ALBAVISTA_EXAMPLE_PASSWORD) + std::string("\0junk", 5)},
+        {"NUL after the password", std::string(ALBAVISTA_EXAMPLE_PASSWORD) + std::string(1, '\0')}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         EXPECT_EQ(Run("INIT", "Other", Size(5), "", c.password), "ERR01");
@@ -112,7 +129,7 @@ TEST_F(UploadCommandsTest, UploadsOfDifferentAlbumsKeepTheirOwnStores) {
 
     // A store left alone for a day is given up when another upload starts.
     const time_t old = std::time(nullptr) - kAbandonedStoreSeconds - 60;
-    const struct utimbuf times {old, old};
+    const struct utimbuf times { old, old };
     ::utime(Store("Trip").ParamPath().c_str(), &times);
     ::utime(Store("Trip").DataPath().c_str(), &times);
     EXPECT_EQ(Run("INIT", "Summer", Size(10)), "OK0");
@@ -147,8 +164,10 @@ TEST_F(UploadCommandsTest, PutAppendsOnlyWhereItsUploadEnds) {
     EXPECT_EQ(Run("PUT", "Trip", {}, "7890X"), "ERR03") << "one byte too many";
     EXPECT_EQ(Stored(), "123456") << "the refused body is taken back whole";
     // With a length the body's start is known: it runs from its offset to the package's end.
-    EXPECT_EQ(Run("PUT", "Trip", {{"CONTENT_LENGTH", "5"}}, "67890"), "ERR03") << "starts at 5, not at 6";
-    EXPECT_EQ(Run("PUT", "Trip", {{"CONTENT_LENGTH", "11"}}, "12345678901"), "ERR03") << "longer than the package";
+    EXPECT_EQ(Run("PUT", "Trip", {{"CONTENT_LENGTH", "5"}}, "67890"), "ERR03")
+        << "starts at 5, not at 6";
+    EXPECT_EQ(Run("PUT", "Trip", {{"CONTENT_LENGTH", "11"}}, "12345678901"), "ERR03")
+        << "longer than the package";
     EXPECT_EQ(Stored(), "123456");
     EXPECT_EQ(Run("PUT", "Trip", {{"CONTENT_LENGTH", "4"}}, "7890"), "OK");
     EXPECT_EQ(Stored(), "1234567890");
@@ -167,7 +186,9 @@ TEST_F(UploadCommandsTest, PutStopsAtTheContentLength) {
 
 TEST_F(UploadCommandsTest, InitOfACompleteUploadInstallsWithoutAlias) {
     StoreWhole("Trip", m_package);
-    EXPECT_EQ(Run("INIT", "Trip", {{"HTTP_X_FILESIZE", std::to_string(m_package.size())}, {"HTTP_X_GALLERYALIAS", "trip"}}),
+    EXPECT_EQ(Run("INIT", "Trip",
+                  {{"HTTP_X_FILESIZE", std::to_string(m_package.size())},
+                   {"HTTP_X_GALLERYALIAS", "trip"}}),
               "DONE");
     EXPECT_TRUE(fs::is_directory(m_site.Htdocs() + "GAL1"));
     EXPECT_FALSE(Exists("GAL1/alias"));
@@ -180,7 +201,8 @@ TEST_F(UploadCommandsTest, EndWithAnotherSizeKeepsTheStoreForAResumption) {
     ASSERT_EQ(Run("PUT", "Trip", {}, m_package.substr(0, 100)), "OK");
     EXPECT_EQ(Run("END", "Trip", Size(101)), "ERR03");
     EXPECT_EQ(Run("END", "Trip", Size(m_package.size())), "ERR03");
-    EXPECT_EQ(Run("END", "Other", Size(100)), "ERR03") << "another upload's bytes are never installed";
+    EXPECT_EQ(Run("END", "Other", Size(100)), "ERR03")
+        << "another upload's bytes are never installed";
     EXPECT_EQ(Run("INIT", "Trip", Size(m_package.size())), "OK100");
     EXPECT_EQ(Run("PUT", "Trip", {}, m_package.substr(100)), "OK");
     EXPECT_EQ(Run("END", "Trip", Size(m_package.size())), "OK");
@@ -196,15 +218,18 @@ TEST_F(UploadCommandsTest, OnlyAPlainDecimalNumberAboveZeroIsASize) {
     const struct {
         const char* size;
         const char* init;
-    } cases[] = {{"10", "OK0"},  {"007", "OK0"},  {"0", "ERR04"},    {"", "ERR04"},    {"-5", "ERR04"},
-                 {"0x10", "ERR04"}, {"+12", "ERR04"}, {" 12", "ERR04"}, {"12 ", "ERR04"}, {"1e3", "ERR04"},
-                 {"00", "ERR04"}, {"99999999999999999999", "ERR04"}};
+    } cases[] = {{"10", "OK0"},    {"007", "OK0"},   {"0", "ERR04"},
+                 {"", "ERR04"},    {"-5", "ERR04"},  {"0x10", "ERR04"},
+                 {"+12", "ERR04"}, {" 12", "ERR04"}, {"12 ", "ERR04"},
+                 {"1e3", "ERR04"}, {"00", "ERR04"},  {"99999999999999999999", "ERR04"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("X-FileSize \"") + c.size + "\"");
         const std::string album = std::string("Size ") + c.size;
         EXPECT_EQ(Run("INIT", album, {{"HTTP_X_FILESIZE", c.size}}), c.init);
         EXPECT_EQ(fs::exists(Store(album).ParamPath()), std::string(c.init) == "OK0");
-        if (std::string(c.init) != "OK0") EXPECT_EQ(Run("END", album, {{"HTTP_X_FILESIZE", c.size}}), "ERR04");
+        if (std::string(c.init) != "OK0") {
+            EXPECT_EQ(Run("END", album, {{"HTTP_X_FILESIZE", c.size}}), "ERR04");
+        }
     }
     EXPECT_EQ(Run("INIT", "No size"), "ERR04");
     EXPECT_EQ(Run("END", "No size"), "ERR04");
@@ -226,9 +251,11 @@ TEST_F(UploadCommandsTest, APackageTheReaderRefusesIsReportedAndDropped) {
         const char* why;
         std::string package;
     } cases[] = {
-        {"name leading outside", CPackageBytes().File("index.html", "x").File("..\\evil", "y").Bytes()},
-        {"1500 folders deep, then cut short", CPackageBytes().File("index.html", "x").Folder(deep).Bytes() +
-                                                  CPackageBytes().File(deep + "a.jpg", "12345").Bytes().substr(0, 40)},
+        {"name leading outside",
+         CPackageBytes().File("index.html", "x").File("..\\evil", "y").Bytes()},
+        {"1500 folders deep, then cut short",
+         CPackageBytes().File("index.html", "x").Folder(deep).Bytes() +
+             CPackageBytes().File(deep + "a.jpg", "12345").Bytes().substr(0, 40)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -255,7 +282,8 @@ TEST_F(UploadCommandsTest, AnIndexThatCannotBeWrittenGivesErr07AndKeepsTheGaller
     EXPECT_EQ(Run("END", "Trip", Size(m_package.size())), "ERR07");
     EXPECT_TRUE(fs::is_directory(m_site.Htdocs() + "GAL1"));
     EXPECT_FALSE(fs::exists(Store("Trip").DataPath()));
-    EXPECT_EQ(Run("END", "Trip", Size(m_package.size())), "ERR07") << "a repeat answers as the first did";
+    EXPECT_EQ(Run("END", "Trip", Size(m_package.size())), "ERR07")
+        << "a repeat answers as the first did";
     EXPECT_FALSE(Exists("GAL2"));
 }
 
@@ -268,17 +296,23 @@ TEST_F(UploadCommandsTest, ARepeatedRequestAnswersAsTheFirstWithoutASecondInstal
     const std::string size = std::to_string(m_package.size());
     // END installed it: a repeated END (its "OK" was lost) answers "OK" again.
     StoreWhole("Trip", m_package);
-    ASSERT_EQ(Run("END", "Trip", {{"HTTP_X_FILESIZE", size}, {"HTTP_X_GALLERYALIAS", "trip"}}), "OK");
-    EXPECT_EQ(Run("END", "Trip", {{"HTTP_X_FILESIZE", size}, {"HTTP_X_GALLERYALIAS", "trip"}}), "OK");
-    EXPECT_EQ(Run("END", "Trip", Size(m_package.size() + 1)), "ERR03") << "another size is no repeat";
+    ASSERT_EQ(Run("END", "Trip", {{"HTTP_X_FILESIZE", size}, {"HTTP_X_GALLERYALIAS", "trip"}}),
+              "OK");
+    EXPECT_EQ(Run("END", "Trip", {{"HTTP_X_FILESIZE", size}, {"HTTP_X_GALLERYALIAS", "trip"}}),
+              "OK");
+    EXPECT_EQ(Run("END", "Trip", Size(m_package.size() + 1)), "ERR03")
+        << "another size is no repeat";
 
     // INIT installed it: a repeated INIT answers "DONE" again.
     StoreWhole("Holiday", m_package);
     ASSERT_EQ(Run("INIT", "Holiday", Size(m_package.size())), "DONE");
     EXPECT_EQ(Run("INIT", "Holiday", Size(m_package.size())), "DONE");
-    EXPECT_EQ(Run("END", "Holiday", Size(m_package.size())), "ERR03") << "another command is no repeat";
-    EXPECT_EQ(Entries(), (std::set<std::string>{"GAL1", "GAL2", "trip", fs::path(Store("Trip").RecordPath()).filename(),
-                                                fs::path(Store("Holiday").RecordPath()).filename()}));
+    EXPECT_EQ(Run("END", "Holiday", Size(m_package.size())), "ERR03")
+        << "another command is no repeat";
+    EXPECT_EQ(Entries(),
+              (std::set<std::string>{"GAL1", "GAL2", "trip",
+                                     fs::path(Store("Trip").RecordPath()).filename(),
+                                     fs::path(Store("Holiday").RecordPath()).filename()}));
 
     // A new upload of the same album and size begins afresh; its END is judged by its own bytes.
     EXPECT_EQ(Run("INIT", "Trip", Size(m_package.size())), "OK0");
@@ -286,7 +320,7 @@ TEST_F(UploadCommandsTest, ARepeatedRequestAnswersAsTheFirstWithoutASecondInstal
 
     // After the repeat window, or once the gallery is gone, the same INIT is a new upload.
     const time_t old = std::time(nullptr) - kRepeatWindowSeconds - 60;
-    const struct utimbuf times {old, old};
+    const struct utimbuf times { old, old };
     ::utime(Store("Holiday").RecordPath().c_str(), &times);
     EXPECT_EQ(Run("INIT", "Holiday", Size(m_package.size())), "OK0");
     StoreWhole("Summer", m_package);
@@ -323,19 +357,24 @@ TEST_F(UploadCommandsTest, AccessListRules) {
     } cases[] = {
         {"matching hash", email + "\t" + hash + "\tADMIN\n", "secret", "OK0"},
         {"USER level has the same rights", email + "\t" + hash + "\tUSER\n", "secret", "OK0"},
-        {"later line wins", email + "\t" + hash + "\tADMIN\n" + email + "\t" + other + "\tADMIN\n", "secret", "ERR01"},
-        {"later line's password", email + "\t" + hash + "\tADMIN\n" + email + "\t" + other + "\tADMIN\n", "other", "OK0"},
+        {"later line wins", email + "\t" + hash + "\tADMIN\n" + email + "\t" + other + "\tADMIN\n",
+         "secret", "ERR01"},
+        {"later line's password",
+         email + "\t" + hash + "\tADMIN\n" + email + "\t" + other + "\tADMIN\n", "other", "OK0"},
         {"two fields with CR LF", email + "\t" + hash + "\r\n", "secret", "ERR01"},
         {"empty password field", email + "\t\tADMIN\n", "", "ERR01"},
         {"plain-text password field", email + "\tsecret\tADMIN\n", "secret", "OK0"},
         {"plain-text field, other case", email + "\tsecret\tADMIN\n", "Secret", "ERR01"},
         {"plain-text field, longer password", email + "\tsecret\tADMIN\n", "secrets", "ERR01"},
-        {"plain-text field that crypt does not know", email + "\t$secret\tADMIN\n", "$secret", "OK0"},
+        {"plain-text field that crypt does not know", email + "\t$secret\tADMIN\n", "$secret",
+         "OK0"},
         {"plain-text two fields with CR LF", email + "\tsecret\r\n", "secret", "ERR01"},
         {"a hash is never compared as text", email + "\t" + hash + "\tADMIN\n", hash, "ERR01"},
-        {"NUL cuts no hashed password short", email + "\t" + hash + "\tADMIN\n", "secret" + nul + "junk", "ERR01"},
+        {"NUL cuts no hashed password short", email + "\t" + hash + "\tADMIN\n",
+         "secret" + nul + "junk", "ERR01"},
         {"NUL cuts no plain password short", email + "\tsecret\tADMIN\n", "secret" + nul, "ERR01"},
-        {"NUL never matches a hash of the empty password", email + "\t" + ofEmpty + "\tADMIN\n", nul, "ERR01"},
+        {"NUL never matches a hash of the empty password", email + "\t" + ofEmpty + "\tADMIN\n",
+         nul, "ERR01"},
         {"no line", "someone@example.com\t" + hash + "\tADMIN\n", "secret", "ERR01"},
     };
     for (const auto& c : cases) {

@@ -20,8 +20,12 @@ namespace {
 /// The application's side of one upload, request by request.
 class CUploader {
 public:
-    CUploader(const CLighttpd& server, std::string album, std::string package, std::string alias = "")
-        : m_server(server), m_album(std::move(album)), m_package(std::move(package)), m_alias(std::move(alias)) {}
+    CUploader(const CLighttpd& server, std::string album, std::string package,
+              std::string alias = "")
+        : m_server(server),
+          m_album(std::move(album)),
+          m_package(std::move(package)),
+          m_alias(std::move(alias)) {}
 
     /// `timeoutMs`: the client stops waiting for the reply after that long.
     std::string Init(std::optional<long> timeoutMs = std::nullopt) const {
@@ -97,7 +101,8 @@ std::map<std::string, std::string> Tree(const std::string& folder) {
 }
 
 /// What a sample package unpacks to, for comparing trees.
-std::map<std::string, std::string> ExpectedTree(const std::string& marker, size_t pictureBytes, const std::string& album) {
+std::map<std::string, std::string> ExpectedTree(const std::string& marker, size_t pictureBytes,
+                                                const std::string& album) {
     CSiteCopy scratch;
     const std::string folder = scratch.Root() + "/expected";
     fs::create_directories(folder + "/p");
@@ -106,7 +111,8 @@ std::map<std::string, std::string> ExpectedTree(const std::string& marker, size_
     WriteWholeFile(folder + "/galdata.js", "var gallery = '" + marker + "';");
     for (int i = 0; i < 3; ++i) {
         std::string picture(pictureBytes, static_cast<char>('a' + i));
-        picture.replace(0, std::min(marker.size(), picture.size()), marker.substr(0, picture.size()));
+        picture.replace(0, std::min(marker.size(), picture.size()),
+                        marker.substr(0, picture.size()));
         WriteWholeFile(folder + "/p/0" + std::to_string(i) + ".jpg", picture);
     }
     WriteWholeFile(folder + "/a/script.js", "// " + marker);
@@ -135,7 +141,8 @@ std::set<std::string> IndexedFolders(const CSiteCopy& site) {
 
 class UploadServerTest : public ::testing::Test {
 protected:
-    std::string Login(const std::string& email, const std::string& password, HttpReply* reply = nullptr) {
+    std::string Login(const std::string& email, const std::string& password,
+                      HttpReply* reply = nullptr) {
         HttpRequest request;
         request.method = "POST";
         request.url = m_server.CgiUrl();
@@ -144,7 +151,8 @@ protected:
         HttpReply answer = Send(request);
         if (reply) *reply = answer;
         std::string cookies;
-        for (const std::string& line : answer.SetCookies()) cookies += line.substr(0, line.find(';')) + "; ";
+        for (const std::string& line : answer.SetCookies())
+            cookies += line.substr(0, line.find(';')) + "; ";
         return cookies;
     }
     HttpReply Remove(const std::string& dir, const std::string& cookies) {
@@ -154,13 +162,16 @@ protected:
         request.timeoutMs = 20000;
         return Send(request);
     }
-    CUploadStore StoreOf(const std::string& album) const { return CUploadStore(m_site.Photos() + "/", NameTokenOf(album)); }
+    CUploadStore StoreOf(const std::string& album) const {
+        return CUploadStore(m_site.Photos() + "/", NameTokenOf(album));
+    }
     /// The hidden work folders in HTDOCS.
     std::vector<std::string> WorkFolders() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(m_site.Photos())) {
             const std::string name = entry.path().filename().string();
-            if (name.rfind(".install.", 0) == 0 || name.rfind(".remove.", 0) == 0) names.push_back(name);
+            if (name.rfind(".install.", 0) == 0 || name.rfind(".remove.", 0) == 0)
+                names.push_back(name);
         }
         return names;
     }
@@ -230,7 +241,9 @@ TEST_F(UploadServerTest, ConcurrentUploadsAllInstallOnceWholeAndUnmixed) {
     for (int i = 0; i < kUploads; ++i) {
         threads.emplace_back([&, i] {
             const std::string album = "Album" + std::to_string(i);
-            CUploader uploader(m_server, album, SampleGalleryPackage("marker" + std::to_string(i), 200000 + i * 1000));
+            CUploader uploader(
+                m_server, album,
+                SampleGalleryPackage("marker" + std::to_string(i), 200000 + i * 1000));
             // A failed run is tried again, as a user would; it must never end in a second copy.
             for (int attempt = 0; attempt < 4; ++attempt) {
                 const std::string reply = uploader.Run();
@@ -255,7 +268,8 @@ TEST_F(UploadServerTest, ConcurrentUploadsAllInstallOnceWholeAndUnmixed) {
         ASSERT_EQ(installed.count(album), 1u) << "installed without being reported";
         EXPECT_EQ(installed.at(album), 1);
         const int i = album.back() - '0';
-        EXPECT_EQ(tree, ExpectedTree("marker" + std::to_string(i), 200000 + i * 1000, album)) << "whole and unmixed";
+        EXPECT_EQ(tree, ExpectedTree("marker" + std::to_string(i), 200000 + i * 1000, album))
+            << "whole and unmixed";
         EXPECT_TRUE(found.insert(album).second) << "installed twice";
     }
     EXPECT_EQ(IndexedFolders(m_site), folders);
@@ -314,7 +328,8 @@ TEST_F(UploadServerTest, ALostReplyOrABusyLockNeverInstallsTwice) {
         ASSERT_EQ(uploader.Init(), "OK0");
         ASSERT_EQ(uploader.Put(0), "OK");
         const auto send = [&](std::optional<long> timeoutMs) {
-            return std::string(c.command) == "END" ? uploader.End(timeoutMs) : uploader.Init(timeoutMs);
+            return std::string(c.command) == "END" ? uploader.End(timeoutMs)
+                                                   : uploader.Init(timeoutMs);
         };
         CHeldSiteLock held(m_site.Path("conf/u.cfg"));
         // The client gives up on a request that waits for the lock: its reply is lost, but u.cgi
@@ -338,14 +353,16 @@ TEST_F(UploadServerTest, ALostReplyOrABusyLockNeverInstallsTwice) {
 TEST_F(UploadServerTest, AKilledInstallationLeavesNoPartOfAGallery) {
     CPackageBytes bytes;
     bytes.File("index.html", "<html>many</html>").Folder("p\\");
-    for (int i = 0; i < 4000; ++i) bytes.File("p\\" + std::to_string(i) + ".jpg", std::string(2000, static_cast<char>(i)));
+    for (int i = 0; i < 4000; ++i)
+        bytes.File("p\\" + std::to_string(i) + ".jpg", std::string(2000, static_cast<char>(i)));
     const std::string package = bytes.Bytes();
     CUploader uploader(m_server, "Many", package);
     ASSERT_EQ(uploader.Init(), "OK0");
     ASSERT_EQ(uploader.Put(0), "OK");
     ASSERT_TRUE(Get(m_server.CgiUrl() + "?op=index").body == "INDEX");
 
-    CCgiProcess end(m_site, UploadVariables("END", "Many", {{"HTTP_X_FILESIZE", std::to_string(package.size())}}));
+    CCgiProcess end(m_site, UploadVariables("END", "Many",
+                                            {{"HTTP_X_FILESIZE", std::to_string(package.size())}}));
     ASSERT_TRUE(WaitFor([&] {
         const std::vector<std::string> work = WorkFolders();
         return !work.empty() && fs::exists(m_site.Photos() + "/" + work.front() + "/index.html");
@@ -353,7 +370,8 @@ TEST_F(UploadServerTest, AKilledInstallationLeavesNoPartOfAGallery) {
     {
         // With the lock held the installation cannot put the gallery in place: it dies unpacking.
         CHeldSiteLock held(m_site.Path("conf/u.cfg"));
-        ASSERT_EQ(WorkFolders().size(), 1u) << "the unpacking ended before the test could hold the lock";
+        ASSERT_EQ(WorkFolders().size(), 1u)
+            << "the unpacking ended before the test could hold the lock";
         end.Kill();
     }
     EXPECT_TRUE(GalleryFolders(m_site).empty());
@@ -366,7 +384,8 @@ TEST_F(UploadServerTest, AKilledInstallationLeavesNoPartOfAGallery) {
     EXPECT_TRUE(WorkFolders().empty());
     EXPECT_EQ(uploader.End(), "OK");
     EXPECT_EQ(GalleryFolders(m_site), std::set<std::string>{"GAL1"});
-    EXPECT_EQ(Tree(m_site.Photos() + "/GAL1").size(), 4000u + 3u) << "index.html, p, title and every picture";
+    EXPECT_EQ(Tree(m_site.Photos() + "/GAL1").size(), 4000u + 3u)
+        << "index.html, p, title and every picture";
     EXPECT_EQ(uploader.End(), "OK");
     EXPECT_EQ(GalleryFolders(m_site), std::set<std::string>{"GAL1"});
 }
@@ -381,8 +400,8 @@ TEST_F(UploadServerTest, LoginSessionsAndRemoval) {
     EXPECT_EQ(wrong.Header("Location"), "/login_in.html");
 
     const std::string encoded = EncodedEmail();
-    const HttpReply viaGet =
-        Get(m_server.CgiUrl() + "?op=login&email=" + encoded + "&password=" + ALBAVISTA_EXAMPLE_PASSWORD);
+    const HttpReply viaGet = Get(m_server.CgiUrl() + "?op=login&email=" + encoded +
+                                 "&password=" + ALBAVISTA_EXAMPLE_PASSWORD);
     EXPECT_EQ(viaGet.status, 405) << "a password never travels in a URL";
     EXPECT_TRUE(viaGet.SetCookies().empty());
     EXPECT_EQ(Login(encoded, std::string(ALBAVISTA_EXAMPLE_PASSWORD) + "%00junk"), "");
@@ -395,7 +414,8 @@ TEST_F(UploadServerTest, LoginSessionsAndRemoval) {
     ASSERT_EQ(setCookies.size(), 3u);
     EXPECT_EQ(setCookies[0], "login=" + encoded + "; path=/; HttpOnly; SameSite=Strict");
     EXPECT_EQ(setCookies[1].rfind("pass=", 0), 0u);
-    EXPECT_EQ(setCookies[1].find(ALBAVISTA_EXAMPLE_PASSWORD), std::string::npos) << "never the password";
+    EXPECT_EQ(setCookies[1].find(ALBAVISTA_EXAMPLE_PASSWORD), std::string::npos)
+        << "never the password";
     EXPECT_NE(setCookies[1].find("; HttpOnly; SameSite=Strict"), std::string::npos);
     EXPECT_EQ(setCookies[2], "photocookie=set; path=/; SameSite=Strict");
 
@@ -404,8 +424,10 @@ TEST_F(UploadServerTest, LoginSessionsAndRemoval) {
         std::string cookies;
     } refused[] = {
         {"no cookies", ""},
-        {"password in the cookie", "login=" + encoded + "; pass=" + ALBAVISTA_EXAMPLE_PASSWORD + "; photocookie=set"},
-        {"session of another user", "login=user%40example.com; " + cookies.substr(cookies.find("pass="))},
+        {"password in the cookie",
+         "login=" + encoded + "; pass=" + ALBAVISTA_EXAMPLE_PASSWORD + "; photocookie=set"},
+        {"session of another user",
+         "login=user%40example.com; " + cookies.substr(cookies.find("pass="))},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.why);
@@ -428,7 +450,8 @@ TEST_F(UploadServerTest, HostileInputChangesNothingOutsideHtdocs) {
     const auto outside = [&] {
         auto snapshot = m_site.Snapshot();
         std::erase_if(snapshot, [&](const auto& entry) {
-            return entry.first.rfind(m_site.Photos(), 0) == 0 || entry.first.rfind(m_site.Root() + "/lighttpd", 0) == 0 ||
+            return entry.first.rfind(m_site.Photos(), 0) == 0 ||
+                   entry.first.rfind(m_site.Root() + "/lighttpd", 0) == 0 ||
                    entry.first.rfind(m_site.Path("conf/sessions"), 0) == 0;
         });
         return snapshot;
@@ -447,16 +470,20 @@ TEST_F(UploadServerTest, HostileInputChangesNothingOutsideHtdocs) {
         SCOPED_TRACE(album);
         CUploader(m_server, "Hostile" + std::to_string(album++), package).Run();
     }
-    for (const char* alias : {"../../conf/passwd", "..", "GAL1", "index.html", "templates", "gallery.dat", "/tmp/x",
-                              "../login.html", ".htaccess"}) {
+    for (const char* alias : {"../../conf/passwd", "..", "GAL1", "index.html", "templates",
+                              "gallery.dat", "/tmp/x", "../login.html", ".htaccess"}) {
         SCOPED_TRACE(alias);
-        EXPECT_EQ(CUploader(m_server, std::string("Alias") + alias, SampleGalleryPackage("a"), alias).Run(), "OK");
+        EXPECT_EQ(
+            CUploader(m_server, std::string("Alias") + alias, SampleGalleryPackage("a"), alias)
+                .Run(),
+            "OK");
     }
-    for (const char* dir : {"..", "..%2F..%2Fconf", "%2E%2E", "GAL1%2F..%2F..", "templates", "index.html", "GAL01",
-                            "%2Ftmp", "", "GAL1%00"}) {
+    for (const char* dir : {"..", "..%2F..%2Fconf", "%2E%2E", "GAL1%2F..%2F..", "templates",
+                            "index.html", "GAL01", "%2Ftmp", "", "GAL1%00"}) {
         SCOPED_TRACE(dir);
         const HttpReply reply = Remove(dir, cookies);
-        EXPECT_TRUE(reply.status == 404 || reply.status == 400) << reply.status;  // lighttpd itself refuses %00
+        EXPECT_TRUE(reply.status == 404 || reply.status == 400)
+            << reply.status;  // lighttpd itself refuses %00
     }
     // Every installed gallery removed again, the aliases' links with them.
     for (const std::string& folder : GalleryFolders(m_site)) {

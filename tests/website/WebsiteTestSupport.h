@@ -1,11 +1,12 @@
-// Helpers of the website tests: raw packages, a copy of the staged site, lighttpd and HTTP requests.
+// Helpers of the website tests: raw packages, a copy of the staged site, lighttpd and HTTP
+// requests.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
-#include <map>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +35,8 @@ std::string NameTokenOf(const std::string& albumName);
 /// Hex of the bytes, two uppercase digits each.
 std::string Hex(const std::string& bytes);
 
-/// A copy of the staged site (cgi-bin, conf, htdocs without the Flash emulator) in a temporary folder.
+/// A copy of the staged site (cgi-bin, conf, htdocs without the Flash emulator) in a temporary
+/// folder.
 class CSiteCopy {
 public:
     CSiteCopy();
@@ -114,7 +116,8 @@ private:
 /// site's cgi-bin folder, `body` on its standard input.
 class CCgiProcess {
 public:
-    CCgiProcess(const CSiteCopy& site, const std::map<std::string, std::string>& variables, const std::string& body = "");
+    CCgiProcess(const CSiteCopy& site, const std::map<std::string, std::string>& variables,
+                const std::string& body = "");
     ~CCgiProcess();
     CCgiProcess(const CCgiProcess&) = delete;
     CCgiProcess& operator=(const CCgiProcess&) = delete;
@@ -138,8 +141,9 @@ int CountProcessesOf(const std::string& path);
 bool WaitFor(const std::function<bool()>& ready);
 
 /// The CGI variables of an upload request of the example account.
-std::map<std::string, std::string> UploadVariables(const std::string& command, const std::string& album,
-                                                   const std::map<std::string, std::string>& extra = {});
+std::map<std::string, std::string> UploadVariables(
+    const std::string& command, const std::string& album,
+    const std::map<std::string, std::string>& extra = {});
 
 /// The example account of the shipped site.
 std::vector<std::string> AuthHeaders(const std::string& email = ALBAVISTA_EXAMPLE_EMAIL,

@@ -14,7 +14,8 @@
 
 namespace {
 
-std::string CookieLine(const std::string& name, const std::string& value, bool scriptReadable, bool secure) {
+std::string CookieLine(const std::string& name, const std::string& value, bool scriptReadable,
+                       bool secure) {
     // photocookie stays readable by login.js, which decides from it whether to ask for a login.
     return "Set-Cookie: " + name + "=" + value + "; path=/" + (scriptReadable ? "" : "; HttpOnly") +
            (secure ? "; Secure" : "") + "; SameSite=Strict\n";
@@ -33,7 +34,9 @@ std::string PlainText(const std::string& status, const std::string& text) {
 
 }  // namespace
 
-std::string RedirectTo(const std::string& location) { return "Status: 302 Found\nLocation: " + location + "\n\n"; }
+std::string RedirectTo(const std::string& location) {
+    return "Status: 302 Found\nLocation: " + location + "\n\n";
+}
 
 std::string CBrowserOperations::Handle(CCgiRequest& request, int body) const {
     request.ReadForm(body);
@@ -45,8 +48,8 @@ std::string CBrowserOperations::Handle(CCgiRequest& request, int body) const {
 }
 
 bool CBrowserOperations::CreateIndex() const {
-    const CIndexPage index(m_config.Value("HTDOCS"), m_config.Value("TEMPLATES"), m_config.Value("INDEX"),
-                           m_config.Value("ROOT_URI"));
+    const CIndexPage index(m_config.Value("HTDOCS"), m_config.Value("TEMPLATES"),
+                           m_config.Value("INDEX"), m_config.Value("ROOT_URI"));
     return index.CreateIndex().ok();
 }
 
@@ -73,16 +76,21 @@ std::string CBrowserOperations::Login(const CCgiRequest& request) const {
     const std::string folder = CSessionStore::FolderFor(m_config.Value("ACCESS"));
     if (!CSessionStore::EnsurePrivateFolder(folder).ok()) {
         return PlainText("500 Internal Server Error",
-                         "Logins cannot be kept: the folder conf/sessions must belong to the web server's user and "
+                         "Logins cannot be kept: the folder conf/sessions must belong to the web "
+                         "server's user and "
                          "be closed to everyone else (chmod 700).\n");
     }
     const std::string email = request.FormField("email");
-    if (!CheckLogin(m_config, email, request.FormField("password"))) return RedirectTo("/login_in.html");
+    if (!CheckLogin(m_config, email, request.FormField("password")))
+        return RedirectTo("/login_in.html");
     CSessionStore sessions(folder);
     const Result<std::string> token = sessions.Create(email, m_config.PasswordField(email));
-    if (!token.ok()) return PlainText("500 Internal Server Error", "The login cannot be stored on the server.\n");
+    if (!token.ok())
+        return PlainText("500 Internal Server Error",
+                         "The login cannot be stored on the server.\n");
     const bool secure = OverHttps(request);
-    return CookieLine("login", PercentEncode(email), false, secure) + CookieLine("pass", token.value(), false, secure) +
+    return CookieLine("login", PercentEncode(email), false, secure) +
+           CookieLine("pass", token.value(), false, secure) +
            CookieLine("photocookie", "set", true, secure) + RedirectTo("/close.html");
 }
 
@@ -98,7 +106,8 @@ std::string CBrowserOperations::Remove(const CCgiRequest& request) const {
     bool indexed = false;
     {
         auto lock = CSiteLock::Acquire(m_configPath);
-        if (!lock.ok()) return PlainText("500 Internal Server Error", "The site is not configured.\n");
+        if (!lock.ok())
+            return PlainText("500 Internal Server Error", "The site is not configured.\n");
         Result<CWorkFolder> detached = galleries.Detach(request.Parameter("dir"));
         if (!detached.ok()) {
             const ErrorCode code = detached.error().code;

@@ -21,7 +21,8 @@ CCgiRequest CCgiRequest::FromEnvironment() {
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         const std::string text = *entry;
         const size_t equals = text.find('=');
-        if (equals != std::string::npos) variables[text.substr(0, equals)] = text.substr(equals + 1);
+        if (equals != std::string::npos)
+            variables[text.substr(0, equals)] = text.substr(equals + 1);
     }
     return CCgiRequest(std::move(variables));
 }
@@ -34,14 +35,16 @@ std::string CCgiRequest::Variable(const std::string& name) const {
 std::string CCgiRequest::Header(const std::string& name) const {
     std::string variable = "HTTP_";
     for (const char c : name) {
-        variable.push_back(c == '-' ? '_' : static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+        variable.push_back(c == '-' ? '_'
+                                    : static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
     }
     return Variable(variable);
 }
 
 std::optional<uint64_t> CCgiRequest::ContentLength() const {
     const std::string text = Variable("CONTENT_LENGTH");
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
     return ParseSize(text);
 }
 
@@ -106,7 +109,8 @@ std::string CCgiRequest::Cookie(const std::string& name) const {
             if (equals != std::string::npos && pair.substr(0, equals) == name) {
                 // A cookie's "+" is a plus, not a blank.
                 std::string value;
-                for (const char c : pair.substr(equals + 1)) value += c == '+' ? std::string("%2B") : std::string(1, c);
+                for (const char c : pair.substr(equals + 1))
+                    value += c == '+' ? std::string("%2B") : std::string(1, c);
                 const std::string decoded = UrlDecode(value);
                 return decoded;
             }

@@ -10,7 +10,8 @@
 class CCgiRequest {
 public:
     /// A request made of the given CGI variables (tests build them by hand).
-    explicit CCgiRequest(std::map<std::string, std::string> variables) : m_variables(std::move(variables)) {}
+    explicit CCgiRequest(std::map<std::string, std::string> variables)
+        : m_variables(std::move(variables)) {}
 
     /// The variables of this process.
     static CCgiRequest FromEnvironment();

@@ -61,7 +61,8 @@ bool RemoveTreeAt(int parent, const std::string& name) {
     struct stat top {};
     if (::fstat(parent, &top) != 0) return false;
 
-    UniqueFd current(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd current(
+        ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
     if (!current || ::fstat(current.get(), &st) != 0) return false;
     std::vector<Level> levels;
@@ -72,10 +73,12 @@ bool RemoveTreeAt(int parent, const std::string& name) {
         if (!level.folders.empty()) {
             const std::string child = std::move(level.folders.back());
             level.folders.pop_back();
-            UniqueFd next(::openat(current.get(), child.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            UniqueFd next(::openat(current.get(), child.c_str(),
+                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!next) {
                 if (errno == ENOENT) continue;
-                return false;  // a file that refused to go (ENOTDIR), or a folder that cannot be opened
+                return false;  // a file that refused to go (ENOTDIR), or a folder that cannot be
+                               // opened
             }
             if (::fstat(next.get(), &st) != 0) return false;
             levels.push_back(Level{child, st.st_dev, st.st_ino, {}, 0});
@@ -85,9 +88,9 @@ bool RemoveTreeAt(int parent, const std::string& name) {
         // Back up through "..", which must be the folder the walk came down from.
         UniqueFd up(::openat(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!up || ::fstat(up.get(), &st) != 0) return false;
-        const bool expected = levels.size() >= 2
-                                  ? SameFolder(st, levels[levels.size() - 2].device, levels[levels.size() - 2].inode)
-                                  : SameFolder(st, top.st_dev, top.st_ino);
+        const bool expected = levels.size() >= 2 ? SameFolder(st, levels[levels.size() - 2].device,
+                                                              levels[levels.size() - 2].inode)
+                                                 : SameFolder(st, top.st_dev, top.st_ino);
         if (!expected) return false;
         if (::unlinkat(up.get(), level.name.c_str(), AT_REMOVEDIR) != 0) {
             if (errno == ENOENT) {

@@ -27,12 +27,15 @@ constexpr const char* kInstallPrefix = ".install.";
 constexpr const char* kRemovePrefix = ".remove.";
 
 Status WriteSmallFile(int folder, const char* name, const std::string& content) {
-    UniqueFd fd(::openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+    UniqueFd fd(
+        ::openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd) return SystemError(name, "cannot create");
     return WriteAll(fd.get(), content.data(), content.size(), name);
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 
 // Renames `from` to `to` in the same folder unless `to` exists.
 int RenameNoReplace(int folder, const char* from, const char* to) {
@@ -60,7 +63,8 @@ std::string WorkName(const char* prefix) {
 }  // namespace
 
 bool IsGalleryFolderName(std::string_view name) {
-    if (name.size() < 4 || name.size() > 10 || name.substr(0, 3) != "GAL" || name[3] == '0') return false;
+    if (name.size() < 4 || name.size() > 10 || name.substr(0, 3) != "GAL" || name[3] == '0')
+        return false;
     for (const char c : name.substr(3)) {
         if (c < '0' || c > '9') return false;
     }
@@ -69,7 +73,8 @@ bool IsGalleryFolderName(std::string_view name) {
 
 bool CGalleryStore::IsAcceptableAlias(std::string_view alias) const {
     if (alias.empty() || alias.size() > kMaxNameLength || alias.front() == '.') return false;
-    if (alias.find('/') != std::string_view::npos || alias.find('\0') != std::string_view::npos) return false;
+    if (alias.find('/') != std::string_view::npos || alias.find('\0') != std::string_view::npos)
+        return false;
     // "GAL" followed by digits only is a gallery folder's name, now or after a later upload.
     if (alias.size() > 3 && alias.substr(0, 3) == "GAL" &&
         alias.find_first_not_of("0123456789", 3) == std::string_view::npos) {
@@ -85,9 +90,11 @@ Result<UniqueFd> CGalleryStore::OpenHtdocs() const {
 }
 
 Result<CWorkFolder> CGalleryStore::LockedWorkFolder(int htdocs, const std::string& name) const {
-    UniqueFd folder(::openat(htdocs, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd folder(
+        ::openat(htdocs, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder) return SystemError(m_htdocs + name, "cannot open");
-    if (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) return SystemError(m_htdocs + name, "in use");
+    if (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0)
+        return SystemError(m_htdocs + name, "in use");
     return CWorkFolder{name, std::move(folder)};
 }
 
@@ -102,7 +109,8 @@ Result<CWorkFolder> CGalleryStore::CreateWorkFolder() {
         Result<CWorkFolder> work = LockedWorkFolder(htdocs.get(), name);
         // The mode is set exactly, whatever the file-creation mask took away.
         if (!work.ok() || ::fchmod(work.value().folder.get(), kFolderMode) != 0) {
-            const Error error = work.ok() ? SystemError(m_htdocs + name, "cannot set permissions") : work.error();
+            const Error error =
+                work.ok() ? SystemError(m_htdocs + name, "cannot set permissions") : work.error();
             ::unlinkat(htdocs.get(), name.c_str(), AT_REMOVEDIR);
             return error;
         }
@@ -111,7 +119,8 @@ Result<CWorkFolder> CGalleryStore::CreateWorkFolder() {
     return MakeError(ErrorCode::kAlreadyExists, m_htdocs + ": no free name for a work folder");
 }
 
-Status CGalleryStore::Unpack(const CWorkFolder& work, IByteSource& package, const std::string& title) {
+Status CGalleryStore::Unpack(const CWorkFolder& work, IByteSource& package,
+                             const std::string& title) {
     UnpackOptions options;
     options.folderMode = kFolderMode;
     options.exactFolderMode = true;
@@ -142,7 +151,8 @@ void CGalleryStore::CreateLink(int htdocs, const std::string& folder, const std:
     // The link comes first and the alias file only after it, so the file never names an entry
     // that this installation did not make. The relative target works for any HTDOCS.
     if (::symlinkat(folder.c_str(), htdocs, alias.c_str()) != 0) return;
-    UniqueFd target(::openat(htdocs, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd target(
+        ::openat(htdocs, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (target) (void)WriteSmallFile(target.get(), kAliasFileName, m_htdocs + alias);
 }
 
@@ -152,7 +162,8 @@ void CGalleryStore::DeleteLink(int htdocs, const std::string& folder) {
     struct stat gallery {};
     if (::fstatat(htdocs, folder.c_str(), &gallery, AT_SYMLINK_NOFOLLOW) != 0) return;
     UniqueFd listing(::openat(htdocs, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(listing ? ::fdopendir(listing.get()) : nullptr, ::closedir);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(listing ? ::fdopendir(listing.get()) : nullptr,
+                                            ::closedir);
     if (!dir) return;
     listing.release();
     std::vector<std::string> links;
@@ -160,9 +171,12 @@ void CGalleryStore::DeleteLink(int htdocs, const std::string& folder) {
         if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
         struct stat own {};
         struct stat target {};
-        if (::fstatat(htdocs, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(own.st_mode)) continue;
+        if (::fstatat(htdocs, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISLNK(own.st_mode))
+            continue;
         if (::fstatat(htdocs, entry->d_name, &target, 0) != 0) continue;
-        if (target.st_dev == gallery.st_dev && target.st_ino == gallery.st_ino) links.emplace_back(entry->d_name);
+        if (target.st_dev == gallery.st_dev && target.st_ino == gallery.st_ino)
+            links.emplace_back(entry->d_name);
     }
     dir.reset();
     for (const std::string& link : links) ::unlinkat(htdocs, link.c_str(), 0);
@@ -174,7 +188,8 @@ Result<CWorkFolder> CGalleryStore::Detach(const std::string& dir) {
     }
     ASSIGN_OR_RETURN(UniqueFd htdocs, OpenHtdocs());
     struct stat st {};
-    if (::fstatat(htdocs.get(), dir.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) {
+    if (::fstatat(htdocs.get(), dir.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(st.st_mode)) {
         return MakeError(ErrorCode::kNotFound, m_htdocs + dir + ": no such gallery folder");
     }
     ASSIGN_OR_RETURN(CWorkFolder work, LockedWorkFolder(htdocs.get(), dir));
@@ -185,7 +200,8 @@ Result<CWorkFolder> CGalleryStore::Detach(const std::string& dir) {
             work.name = name;
             return work;
         }
-        if (errno != EEXIST && errno != ENOTEMPTY) return SystemError(m_htdocs + dir, "cannot rename for removal");
+        if (errno != EEXIST && errno != ENOTEMPTY)
+            return SystemError(m_htdocs + dir, "cannot rename for removal");
     }
     return MakeError(ErrorCode::kAlreadyExists, m_htdocs + ": no free name for a work folder");
 }
@@ -195,7 +211,8 @@ std::vector<CWorkFolder> CGalleryStore::ClaimLeftovers() {
     Result<UniqueFd> htdocs = OpenHtdocs();
     if (!htdocs.ok()) return leftovers;
     UniqueFd listing(::openat(htdocs.value().get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(listing ? ::fdopendir(listing.get()) : nullptr, ::closedir);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(listing ? ::fdopendir(listing.get()) : nullptr,
+                                            ::closedir);
     if (!dir) return leftovers;
     listing.release();
     std::vector<std::string> names;
@@ -216,17 +233,20 @@ Status CGalleryStore::Delete(CWorkFolder&& work) {
     CWorkFolder doomed = std::move(work);
     ASSIGN_OR_RETURN(UniqueFd htdocs, OpenHtdocs());
     if (!RemoveTreeAt(htdocs.get(), doomed.name)) {
-        return MakeError(ErrorCode::kIoError, m_htdocs + doomed.name + ": could not be deleted whole");
+        return MakeError(ErrorCode::kIoError,
+                         m_htdocs + doomed.name + ": could not be deleted whole");
     }
     return OkStatus();
 }
 
-Result<std::string> CGalleryStore::InstallGallery(const std::string& packagePath, const std::string& alias,
+Result<std::string> CGalleryStore::InstallGallery(const std::string& packagePath,
+                                                  const std::string& alias,
                                                   const std::string& title) {
     ASSIGN_OR_RETURN(auto package, CFileByteSource::Open(packagePath));
     ASSIGN_OR_RETURN(CWorkFolder work, CreateWorkFolder());
     const Status unpacked = Unpack(work, *package, title);
-    Result<std::string> published = unpacked.ok() ? Publish(work, alias) : Result<std::string>(unpacked.error());
+    Result<std::string> published =
+        unpacked.ok() ? Publish(work, alias) : Result<std::string>(unpacked.error());
     if (!published.ok()) (void)Delete(std::move(work));
     return published;
 }

@@ -17,9 +17,9 @@ inline constexpr const char* kTitleFileName = "title";
 /// True for "GAL" followed by a decimal number without leading zeros (GAL1, GAL27).
 bool IsGalleryFolderName(std::string_view name);
 
-/// A hidden folder in HTDOCS that one request works in alone: a gallery being unpacked (".install.")
-/// or being removed (".remove."). It stays locked (flock) while this object lives, so no other
-/// request takes it for the leftover of a request that was killed.
+/// A hidden folder in HTDOCS that one request works in alone: a gallery being unpacked
+/// (".install.") or being removed (".remove."). It stays locked (flock) while this object lives, so
+/// no other request takes it for the leftover of a request that was killed.
 struct CWorkFolder {
     std::string name;
     UniqueFd folder;

@@ -27,23 +27,28 @@ struct Failures {
 };
 
 int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-int64_t DelayMs(unsigned failures) { return static_cast<int64_t>(std::llround(LoginDelaySeconds(failures) * 1000)); }
+int64_t DelayMs(unsigned failures) {
+    return static_cast<int64_t>(std::llround(LoginDelaySeconds(failures) * 1000));
+}
 
 Failures ReadFailures(int fd) {
     char text[64] = {};
     Failures failures;
     const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
-    if (got > 0 && std::sscanf(text, "%u %" SCNd64, &failures.count, &failures.nextTryMs) != 2) failures = {};
+    if (got > 0 && std::sscanf(text, "%u %" SCNd64, &failures.count, &failures.nextTryMs) != 2)
+        failures = {};
     return failures;
 }
 
 void WriteFailures(int fd, const Failures& failures) {
     char text[64];
-    const int length = std::snprintf(text, sizeof text, "%u %" PRId64, failures.count, failures.nextTryMs);
+    const int length =
+        std::snprintf(text, sizeof text, "%u %" PRId64, failures.count, failures.nextTryMs);
     if (::ftruncate(fd, 0) == 0) (void)!::pwrite(fd, text, static_cast<size_t>(length), 0);
 }
 
@@ -58,12 +63,14 @@ bool LockRecord(int fd) {
 
 double LoginDelaySeconds(unsigned failures) {
     if (failures == 0) return 0;
-    return std::min(kMaxLoginDelaySeconds, 0.5 * std::pow(2.0, static_cast<double>(std::min(failures, 16u) - 1)));
+    return std::min(kMaxLoginDelaySeconds,
+                    0.5 * std::pow(2.0, static_cast<double>(std::min(failures, 16u) - 1)));
 }
 
 bool IsLoginFailureRecordName(const std::string& name) {
     const std::string prefix = kRecordPrefix;
-    return name.size() == prefix.size() + kKeyLength && name.compare(0, prefix.size(), prefix) == 0 &&
+    return name.size() == prefix.size() + kKeyLength &&
+           name.compare(0, prefix.size(), prefix) == 0 &&
            name.find_first_not_of("0123456789abcdef", prefix.size()) == std::string::npos;
 }
 
@@ -103,7 +110,9 @@ void CLoginThrottle::Failed(const std::string& email) const {
     WriteFailures(fd.get(), failures);
 }
 
-void CLoginThrottle::Succeeded(const std::string& email) const { ::unlink(RecordPath(email).c_str()); }
+void CLoginThrottle::Succeeded(const std::string& email) const {
+    ::unlink(RecordPath(email).c_str());
+}
 
 bool CheckLogin(const CSiteConfig& config, const std::string& email, const std::string& password) {
     const std::string folder = CSessionStore::FolderFor(config.Value("ACCESS"));

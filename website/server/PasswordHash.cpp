@@ -10,7 +10,8 @@
 bool IsCryptHash(const std::string& field) {
     if (field.empty() || field[0] != '$' || field.find('\0') != std::string::npos) return false;
     const int verdict = ::crypt_checksalt(field.c_str());
-    return verdict == CRYPT_SALT_OK || verdict == CRYPT_SALT_METHOD_LEGACY || verdict == CRYPT_SALT_TOO_CHEAP;
+    return verdict == CRYPT_SALT_OK || verdict == CRYPT_SALT_METHOD_LEGACY ||
+           verdict == CRYPT_SALT_TOO_CHEAP;
 }
 
 std::string CryptWith(const std::string& text, const std::string& setting) {
@@ -44,7 +45,8 @@ bool VerifyPassword(const std::string& password, const std::string& hash) {
 Result<std::string> HashPassword(const std::string& password) {
     char salt[CRYPT_GENSALT_OUTPUT_SIZE];
     if (::crypt_gensalt_rn("$6$", 0, nullptr, 0, salt, sizeof salt) == nullptr) {
-        return MakeError(ErrorCode::kInternal, "crypt_gensalt: no SHA-512 salt: " + std::string(std::strerror(errno)));
+        return MakeError(ErrorCode::kInternal,
+                         "crypt_gensalt: no SHA-512 salt: " + std::string(std::strerror(errno)));
     }
     const std::string result = CryptWith(password, salt);
     if (result.empty()) return MakeError(ErrorCode::kInternal, "crypt: cannot hash with SHA-512");

@@ -27,4 +27,5 @@ Result<std::string> HashPassword(const std::string& password);
 /// A SHA-512 hash of a random password with the default rounds: checking a password against it
 /// costs what checking against a shipped hash costs.
 inline constexpr const char* kReferenceHash =
-    "$6$rEfErEnCeSaLt16x$SKj.PFpPJuqfAny3fUrhuKWdwaQnkFWZVfq5XCM65hdjr0LaB0BeqO0/HO2wUkRbJrqka1Rp0rpoE7soo8JZR0";
+    "$6$rEfErEnCeSaLt16x$SKj.PFpPJuqfAny3fUrhuKWdwaQnkFWZVfq5XCM65hdjr0LaB0BeqO0/"
+    "HO2wUkRbJrqka1Rp0rpoE7soo8JZR0";

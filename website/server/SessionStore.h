@@ -31,7 +31,8 @@ public:
 
     /// True when `token` names a live session of `email` whose password field is still
     /// `passwordField` (an empty field, a user no longer listed, never passes).
-    bool Check(const std::string& token, const std::string& email, const std::string& passwordField) const;
+    bool Check(const std::string& token, const std::string& email,
+               const std::string& passwordField) const;
 
 private:
     void RemoveExpired() const;

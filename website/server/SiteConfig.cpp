@@ -75,12 +75,14 @@ std::string CSiteConfig::PasswordField(const std::string& email) const {
     return found == m_access.end() ? std::string() : std::string(Field(found->second, 1));
 }
 
-bool CSiteConfig::CheckAccess(const std::string& email, const std::string& password, const std::string&) const {
+bool CSiteConfig::CheckAccess(const std::string& email, const std::string& password,
+                              const std::string&) const {
     if (email.empty() || password.empty() || password.find('\0') != std::string::npos) return false;
     const bool listed = m_access.find(email) != m_access.end();
     const std::string field = PasswordField(email);
     if (listed && IsCryptHash(field)) return VerifyPassword(password, field);
     // A plain-text field, or no line at all: the same crypt(3) work as for a hashed line.
-    (void)VerifyPassword(password, m_referenceHash.empty() ? std::string(kReferenceHash) : m_referenceHash);
+    (void)VerifyPassword(password,
+                         m_referenceHash.empty() ? std::string(kReferenceHash) : m_referenceHash);
     return listed && !field.empty() && ConstantTimeEquals(password, field);
 }

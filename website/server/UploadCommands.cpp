@@ -50,7 +50,8 @@ std::string AlbumNameOfToken(const std::string& nameToken) {
     return bytes ? Utf16ToUtf8(LeBytesToUtf16(*bytes)) : std::string();
 }
 
-std::string CUploadCommands::Handle(const CCgiRequest& request, const std::string& nameToken, int body) const {
+std::string CUploadCommands::Handle(const CCgiRequest& request, const std::string& nameToken,
+                                    int body) const {
     const std::string email = HexDecode(request.Header("X-AuthEmail")).value_or("");
     std::string passwordHex = request.Header("X-AuthPassword");
     if (!passwordHex.empty()) passwordHex.erase(0, 1);
@@ -71,8 +72,8 @@ std::optional<CSiteLock> CUploadCommands::Lock() const {
 }
 
 std::string CUploadCommands::SuccessOrIndexError(const char* success) const {
-    const CIndexPage index(m_config.Value("HTDOCS"), m_config.Value("TEMPLATES"), m_config.Value("INDEX"),
-                           m_config.Value("ROOT_URI"));
+    const CIndexPage index(m_config.Value("HTDOCS"), m_config.Value("TEMPLATES"),
+                           m_config.Value("INDEX"), m_config.Value("ROOT_URI"));
     return index.CreateIndex().ok() ? success : reply::kCannotCreateIndex;
 }
 
@@ -90,7 +91,8 @@ std::optional<std::string> CUploadCommands::Repeat(const CUploadStore& store, co
     return SuccessOrIndexError(std::string(command) == "INIT" ? reply::kDone : reply::kOk);
 }
 
-bool CUploadCommands::ClearInstalled(CUploadStore& store, const StoredUpload& stored, uint64_t size) const {
+bool CUploadCommands::ClearInstalled(CUploadStore& store, const StoredUpload& stored,
+                                     uint64_t size) const {
     // A fresh INIT deletes the record, so a record beside a complete store means that the store's
     // upload is the one the record names.
     const std::optional<InstallRecord> record = store.ReadRecord();
@@ -115,12 +117,14 @@ std::string CUploadCommands::Init(const CCgiRequest& request, const std::string&
             if (count < *size) return reply::kOk + std::to_string(count);
             if (count == *size) {
                 if (ClearInstalled(store, *stored, *size)) continue;
-                std::optional<std::string> installed = Install(lock, store, *stored, *size, "", "INIT");
+                std::optional<std::string> installed =
+                    Install(lock, store, *stored, *size, "", "INIT");
                 if (installed) return *installed;
                 continue;
             }
         } else if (!store.Holds(stored)) {
-            if (std::optional<std::string> repeated = Repeat(store, "INIT", *size)) return *repeated;
+            if (std::optional<std::string> repeated = Repeat(store, "INIT", *size))
+                return *repeated;
         }
         // Stored bytes continue only the same package: same name token and same declared size.
         CUploadStore::RemoveAbandoned(m_config.Value("TEMP"), std::time(nullptr));
@@ -129,7 +133,8 @@ std::string CUploadCommands::Init(const CCgiRequest& request, const std::string&
     }
 }
 
-std::string CUploadCommands::Put(const CCgiRequest& request, const std::string& nameToken, int body) const {
+std::string CUploadCommands::Put(const CCgiRequest& request, const std::string& nameToken,
+                                 int body) const {
     CUploadStore store(m_config.Value("TEMP"), nameToken);
     StoredUpload owner;
     uint64_t declared = 0;
@@ -147,7 +152,8 @@ std::string CUploadCommands::Put(const CCgiRequest& request, const std::string& 
         offset = store.DataSize();
         // The body runs from the resume offset to the end of the package: it must start where
         // the stored bytes end.
-        if (length && (*length > declared || declared - *length != offset)) return reply::kNotUploaded;
+        if (length && (*length > declared || declared - *length != offset))
+            return reply::kNotUploaded;
         owner = *stored;
     }
     const uint64_t start = offset;
@@ -168,7 +174,8 @@ std::string CUploadCommands::Put(const CCgiRequest& request, const std::string& 
         }
         const Status appended = store.Append(owner, offset, buffer.data(), filled);
         if (!appended.ok()) {
-            return appended.error().code == ErrorCode::kAlreadyExists ? reply::kNotUploaded : reply::kCannotOpenTarget;
+            return appended.error().code == ErrorCode::kAlreadyExists ? reply::kNotUploaded
+                                                                      : reply::kCannotOpenTarget;
         }
         offset += filled;
     }
@@ -184,7 +191,8 @@ std::string CUploadCommands::End(const CCgiRequest& request, const std::string& 
         if (!lock) return reply::kCannotOpenConfig;
         const std::optional<StoredUpload> stored = store.ReadParam();
         if (store.Holds(stored)) {
-            if (ParseSize(stored->sizeText) != size || store.DataSize() != *size) return reply::kNotUploaded;
+            if (ParseSize(stored->sizeText) != size || store.DataSize() != *size)
+                return reply::kNotUploaded;
             if (ClearInstalled(store, *stored, *size)) continue;
             std::optional<std::string> installed =
                 Install(lock, store, *stored, *size, request.Header("X-GalleryAlias"), "END");
@@ -196,9 +204,10 @@ std::string CUploadCommands::End(const CCgiRequest& request, const std::string& 
     }
 }
 
-std::optional<std::string> CUploadCommands::Install(std::optional<CSiteLock>& lock, CUploadStore& store,
-                                                    const StoredUpload& stored, uint64_t size,
-                                                    const std::string& alias, const char* command) const {
+std::optional<std::string> CUploadCommands::Install(std::optional<CSiteLock>& lock,
+                                                    CUploadStore& store, const StoredUpload& stored,
+                                                    uint64_t size, const std::string& alias,
+                                                    const char* command) const {
     Result<std::unique_ptr<CFileByteSource>> package = CFileByteSource::Open(store.DataPath());
     if (!package.ok()) return reply::kNotUploaded;
     const int packageFd = package.value()->Descriptor();
@@ -219,10 +228,12 @@ std::optional<std::string> CUploadCommands::Install(std::optional<CSiteLock>& lo
     // A store that could not be written into stays for the next attempt.
     if (!work.ok()) return reply::kNotUploaded;
 
-    const Status unpacked = galleries.Unpack(work.value(), *package.value(), AlbumNameOfToken(stored.nameToken));
+    const Status unpacked =
+        galleries.Unpack(work.value(), *package.value(), AlbumNameOfToken(stored.nameToken));
     lock = Lock();
     if (!lock) return reply::kCannotOpenConfig;
-    Result<std::string> folder = unpacked.ok() ? galleries.Publish(work.value(), alias) : Result<std::string>(unpacked.error());
+    Result<std::string> folder = unpacked.ok() ? galleries.Publish(work.value(), alias)
+                                               : Result<std::string>(unpacked.error());
     if (!folder.ok()) {
         // A package the reader refuses can never install, so it goes.
         if (IsPackageFault(folder.error())) store.Clear(stored, data);

@@ -43,11 +43,13 @@ private:
     std::string End(const CCgiRequest& request, const std::string& nameToken) const;
     /// Installs the complete upload `stored`; no value when another request was installing it
     /// and has been waited for (the caller looks at the store again). Takes the lock's hold.
-    std::optional<std::string> Install(std::optional<CSiteLock>& lock, CUploadStore& store, const StoredUpload& stored,
-                                       uint64_t size, const std::string& alias, const char* command) const;
+    std::optional<std::string> Install(std::optional<CSiteLock>& lock, CUploadStore& store,
+                                       const StoredUpload& stored, uint64_t size,
+                                       const std::string& alias, const char* command) const;
     /// The reply to a repeat of the request that installed this album's upload last, or no value
     /// when the request is no such repeat.
-    std::optional<std::string> Repeat(const CUploadStore& store, const char* command, uint64_t size) const;
+    std::optional<std::string> Repeat(const CUploadStore& store, const char* command,
+                                      uint64_t size) const;
     /// True when the store still holds an upload that its record says was installed (the
     /// installing request ended before it could empty the store); the store is emptied.
     bool ClearInstalled(CUploadStore& store, const StoredUpload& stored, uint64_t size) const;

@@ -34,10 +34,12 @@ std::string KeyOf(const std::string& token) {
     return key;
 }
 
-std::optional<std::string> ReadSmall(const std::string& path, FileIdentity* identity, time_t* modified) {
+std::optional<std::string> ReadSmall(const std::string& path, FileIdentity* identity,
+                                     time_t* modified) {
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 64 * 1024) return std::nullopt;
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 64 * 1024)
+        return std::nullopt;
     std::string text(static_cast<size_t>(st.st_size), '\0');
     size_t done = 0;
     while (done < text.size()) {
@@ -59,7 +61,8 @@ std::optional<FileIdentity> IdentityAt(const std::string& path) {
 }
 
 bool IsKey(std::string_view text) {
-    return text.size() == kKeyLength && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    return text.size() == kKeyLength &&
+           text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 }  // namespace
@@ -84,7 +87,9 @@ FileIdentity IdentityOf(int fd) {
 }
 
 CUploadStore::CUploadStore(std::string folder, std::string nameToken)
-    : m_folder(std::move(folder)), m_token(std::move(nameToken)), m_stem(kStemPrefix + KeyOf(m_token)) {}
+    : m_folder(std::move(folder)),
+      m_token(std::move(nameToken)),
+      m_stem(kStemPrefix + KeyOf(m_token)) {}
 
 std::optional<StoredUpload> CUploadStore::ReadParam() const {
     StoredUpload stored;
@@ -97,8 +102,10 @@ std::optional<StoredUpload> CUploadStore::ReadParam() const {
 }
 
 Status CUploadStore::Start(const std::string& sizeText) {
-    if (::unlink(DataPath().c_str()) != 0 && errno != ENOENT) return SystemError(DataPath(), "cannot delete");
-    if (::unlink(RecordPath().c_str()) != 0 && errno != ENOENT) return SystemError(RecordPath(), "cannot delete");
+    if (::unlink(DataPath().c_str()) != 0 && errno != ENOENT)
+        return SystemError(DataPath(), "cannot delete");
+    if (::unlink(RecordPath().c_str()) != 0 && errno != ENOENT)
+        return SystemError(RecordPath(), "cannot delete");
     return WriteFileAtomically(ParamPath(), m_token + "\n" + sizeText, 0644);
 }
 
@@ -108,10 +115,12 @@ uint64_t CUploadStore::DataSize() const {
     return static_cast<uint64_t>(st.st_size);
 }
 
-Status CUploadStore::Append(const StoredUpload& owner, uint64_t offset, const char* data, size_t size) {
+Status CUploadStore::Append(const StoredUpload& owner, uint64_t offset, const char* data,
+                            size_t size) {
     const std::optional<StoredUpload> now = ReadParam();
     if (!Holds(now) || now->identity != owner.identity || now->sizeText != owner.sizeText) {
-        return MakeError(ErrorCode::kAlreadyExists, ParamPath() + ": another upload took this store");
+        return MakeError(ErrorCode::kAlreadyExists,
+                         ParamPath() + ": another upload took this store");
     }
     const std::string path = DataPath();
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666));
@@ -119,8 +128,9 @@ Status CUploadStore::Append(const StoredUpload& owner, uint64_t offset, const ch
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return SystemError(path, "cannot read its size");
     if (static_cast<uint64_t>(st.st_size) != offset) {
-        return MakeError(ErrorCode::kAlreadyExists, path + ": holds " + std::to_string(st.st_size) +
-                                                        " bytes, not the " + std::to_string(offset) + " this body continues");
+        return MakeError(ErrorCode::kAlreadyExists,
+                         path + ": holds " + std::to_string(st.st_size) + " bytes, not the " +
+                             std::to_string(offset) + " this body continues");
     }
     // After a failed write the bytes before it are still this upload's, ready for a resumption.
     RETURN_IF_ERROR(WriteAll(fd.get(), data, size, path));
@@ -148,8 +158,9 @@ void CUploadStore::Clear(const StoredUpload& owner, const FileIdentity& data) {
 }
 
 Status CUploadStore::WriteRecord(const InstallRecord& record) {
-    const std::string text = record.nameToken + "\n" + std::to_string(record.size) + "\n" + record.command + "\n" +
-                             record.folder + "\n" + std::to_string(record.folderIdentity.device) + "\n" +
+    const std::string text = record.nameToken + "\n" + std::to_string(record.size) + "\n" +
+                             record.command + "\n" + record.folder + "\n" +
+                             std::to_string(record.folderIdentity.device) + "\n" +
                              std::to_string(record.folderIdentity.inode);
     return WriteFileAtomically(RecordPath(), text, 0644);
 }
@@ -162,8 +173,9 @@ std::optional<InstallRecord> CUploadStore::ReadRecord() const {
     std::string size;
     std::string device;
     std::string inode;
-    if (!std::getline(lines, record.nameToken) || !std::getline(lines, size) || !std::getline(lines, record.command) ||
-        !std::getline(lines, record.folder) || !std::getline(lines, device) || !std::getline(lines, inode)) {
+    if (!std::getline(lines, record.nameToken) || !std::getline(lines, size) ||
+        !std::getline(lines, record.command) || !std::getline(lines, record.folder) ||
+        !std::getline(lines, device) || !std::getline(lines, inode)) {
         return std::nullopt;
     }
     const std::optional<uint64_t> parsedSize = ParseSize(size);
@@ -171,7 +183,8 @@ std::optional<InstallRecord> CUploadStore::ReadRecord() const {
     const std::optional<uint64_t> parsedInode = ParseSize(inode);
     if (!parsedSize || !parsedDevice || !parsedInode) return std::nullopt;
     record.size = *parsedSize;
-    record.folderIdentity = FileIdentity{static_cast<dev_t>(*parsedDevice), static_cast<ino_t>(*parsedInode)};
+    record.folderIdentity =
+        FileIdentity{static_cast<dev_t>(*parsedDevice), static_cast<ino_t>(*parsedInode)};
     return record;
 }
 

@@ -63,7 +63,9 @@ public:
     /// token (two tokens with the same hash); see Holds.
     std::optional<StoredUpload> ReadParam() const;
     /// True when `stored` is an upload of this store's name token.
-    bool Holds(const std::optional<StoredUpload>& stored) const { return stored && stored->nameToken == m_token; }
+    bool Holds(const std::optional<StoredUpload>& stored) const {
+        return stored && stored->nameToken == m_token;
+    }
 
     /// Starts this album's upload afresh: deletes the bytes and the record first (so old bytes can
     /// never be joined to the new upload), then writes the name file anew.
@@ -75,7 +77,8 @@ public:
     /// Appends `size` bytes at `offset`, when the name file is still `owner` and the data file
     /// holds exactly `offset` bytes; kAlreadyExists (nothing written) when another request changed
     /// the store meanwhile, kIoError when the file cannot be opened or written.
-    [[nodiscard]] Status Append(const StoredUpload& owner, uint64_t offset, const char* data, size_t size);
+    [[nodiscard]] Status Append(const StoredUpload& owner, uint64_t offset, const char* data,
+                                size_t size);
     /// Cuts the data file back to `offset` bytes when the name file is still `owner`.
     void TakeBack(const StoredUpload& owner, uint64_t offset);
 
