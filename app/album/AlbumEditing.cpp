@@ -106,8 +106,9 @@ AlbumEditResult CAlbum::MoveDown(AlbumSelection selected) {
 
 AlbumEditResult CAlbum::SortByFileName(AlbumSelection selected) {
     AlbumEditResult result;
-    result.selection = selected;
     const size_t count = m_items.size();
+    if (selected && *selected >= count) selected.reset();
+    result.selection = selected;
     std::vector<std::u16string> keys;
     keys.reserve(count);
     for (const AlbumItem& item : m_items) keys.push_back(Utf8ToUtf16(FileNameOf(item.path)));
@@ -115,7 +116,7 @@ AlbumEditResult CAlbum::SortByFileName(AlbumSelection selected) {
     // The repeated exchange passes give the stable order by key; a stable sort gets there in
     // n log n. The passes take an entry out of its place exactly when some later entry has a
     // smaller key, and an entry taken out loses the list's selection.
-    if (selected && *selected < count) {
+    if (selected) {
         const std::u16string& key = keys[*selected];
         for (size_t later = *selected + 1; later < count; ++later) {
             if (LessInUtf16(keys[later], key)) {

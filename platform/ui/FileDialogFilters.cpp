@@ -37,3 +37,27 @@ std::string ToWildcard(const std::vector<FileDialogFilter>& filters) {
     }
     return wildcard;
 }
+
+std::string ToAnyCaseWildcard(const std::vector<FileDialogFilter>& filters) {
+    std::vector<FileDialogFilter> anyCase;
+    anyCase.reserve(filters.size());
+    for (const FileDialogFilter& filter : filters) {
+        std::string patterns;
+        for (const char c : filter.patterns) {
+            const bool lower = c >= 'a' && c <= 'z';
+            const bool upper = c >= 'A' && c <= 'Z';
+            if (!lower && !upper) {
+                patterns += c;
+                continue;
+            }
+            const char other =
+                lower ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c - 'A' + 'a');
+            patterns += '[';
+            patterns += lower ? c : other;
+            patterns += lower ? other : c;
+            patterns += ']';
+        }
+        anyCase.push_back({filter.description, patterns});
+    }
+    return ToWildcard(anyCase);
+}

@@ -26,3 +26,8 @@ std::string WithDefaultExtension(const std::string& path, const std::string& ext
 
 /// The filters in wxWidgets' wildcard form: "description|patterns|description|patterns".
 std::string ToWildcard(const std::vector<FileDialogFilter>& filters);
+
+/// The same with every ASCII letter of the patterns written as a bracket of both cases
+/// ("*.jpg" becomes "*.[jJ][pP][gG]"), so that the GTK file dialog, which matches patterns
+/// case-sensitively, also lists "IMG_0001.JPG". The descriptions stay as they are.
+std::string ToAnyCaseWildcard(const std::vector<FileDialogFilter>& filters);

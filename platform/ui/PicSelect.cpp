@@ -1,4 +1,5 @@
-// Multiple selection of existing files; the dialog's own list of paths has no size limit.
+// Multiple selection of existing files; the dialog's own list of paths has no size limit, and the
+// filter matches extensions in any case.
 #include "PicSelect.h"
 
 #include <wx/arrstr.h>
@@ -7,7 +8,7 @@
 std::vector<std::string> CPicSelect::PickFiles(const std::vector<FileDialogFilter>& filters) {
     m_listFiles.clear();
     wxFileDialog dialog(m_parent, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
-                        wxString::FromUTF8(ToWildcard(filters)),
+                        wxString::FromUTF8(ToAnyCaseWildcard(filters)),
                         wxFD_OPEN | wxFD_MULTIPLE | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return {};
     wxArrayString paths;

@@ -1,5 +1,5 @@
 // Save... asks before replacing a file and appends ".gal" to a bare name; Open... needs an
-// existing file.
+// existing file and lists "TRIP.GAL" among the gallery files too.
 #include "WxAlbumFilePicker.h"
 
 #include <wx/filedlg.h>
@@ -18,7 +18,7 @@ std::optional<std::string> CWxAlbumFilePicker::PickSavePath(const std::string& i
 
 std::optional<std::string> CWxAlbumFilePicker::PickOpenPath() {
     wxFileDialog dialog(m_parent, wxFileSelectorPromptStr, wxEmptyString, wxEmptyString,
-                        wxString::FromUTF8(ToWildcard(OpenAlbumFilters())),
+                        wxString::FromUTF8(ToAnyCaseWildcard(OpenAlbumFilters())),
                         wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
     const std::string path = dialog.GetPath().utf8_string();

@@ -14,14 +14,22 @@ void CWorkerThreads::Start(std::function<void()> work) {
         std::lock_guard lock(m_mutex);
         ++m_running;
     }
-    std::thread([self = shared_from_this(), work = std::move(work)]() mutable {
-        work();
-        // What the work owned goes before the thread counts as ended.
-        work = nullptr;
+    auto ended = [self = shared_from_this()] {
         std::lock_guard lock(self->m_mutex);
         --self->m_running;
         self->m_ended.notify_all();
-    }).detach();
+    };
+    try {
+        std::thread([ended, work = std::move(work)]() mutable {
+            work();
+            // What the work owned goes before the thread counts as ended.
+            work = nullptr;
+            ended();
+        }).detach();
+    } catch (...) {
+        ended();  // no thread could be made: nothing runs
+        throw;
+    }
 }
 
 void CWorkerThreads::StartGalleryBuilder(GalleryBuildJob job,

@@ -12,6 +12,12 @@ TEST(FileDialogFilters, WildcardsOfTheThreeDialogs) {
     EXPECT_EQ(ToWildcard({}), "");
 }
 
+TEST(FileDialogFilters, AnyCasePatternsForTheGtkDialog) {
+    EXPECT_EQ(ToAnyCaseWildcard(OpenAlbumFilters()),
+              "Gallery files (*.gal)|*.[gG][aA][lL]|All files|*");
+    EXPECT_EQ(ToAnyCaseWildcard({{"Mixed", "*.Jp2;x?.Z1"}}), "Mixed|*.[jJ][pP]2;[xX]?.[zZ]1");
+}
+
 TEST(FileDialogFilters, DefaultExtensionOnlyForANameWithoutOne) {
     const std::pair<const char*, const char*> cases[] = {
         {"/home/u/trip", "/home/u/trip.gal"},

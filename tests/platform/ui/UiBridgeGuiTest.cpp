@@ -9,7 +9,10 @@
 #include <wx/testing.h>
 #include <wx/timer.h>
 
+#include <gtk/gtk.h>
+
 #include <atomic>
+#include <map>
 #include <thread>
 
 #include "PicSelect.h"
@@ -142,6 +145,43 @@ TEST(UiBridgeGui, FileDialogsCancelledGiveNothing) {
                       wxExpectModal<wxFileDialog>(wxString::FromUTF8(tmp / "x"), wxID_CANCEL));
     }
     EXPECT_TRUE(select.m_listFiles.empty());
+}
+
+namespace {
+
+// Answers the file dialog with Cancel after asking its GTK filter which names it lists.
+class CFilterProbe : public wxExpectModalBase<wxFileDialog> {
+public:
+    CFilterProbe(std::map<std::string, bool>& listed) : m_listed(listed) {}
+
+protected:
+    int OnInvoked(wxFileDialog* dialog) const override {
+        GtkFileFilter* filter = gtk_file_chooser_get_filter(GTK_FILE_CHOOSER(dialog->GetHandle()));
+        for (auto& [name, listed] : m_listed) {
+            GtkFileFilterInfo info{};
+            info.contains = GTK_FILE_FILTER_DISPLAY_NAME;
+            info.display_name = name.c_str();
+            listed = filter && gtk_file_filter_filter(filter, &info);
+        }
+        return wxID_CANCEL;
+    }
+
+private:
+    std::map<std::string, bool>& m_listed;
+};
+
+}  // namespace
+
+TEST(UiBridgeGui, TheAddDialogListsPhotosAndClipsWhateverTheCaseOfTheirExtension) {
+    const std::map<std::string, bool> expected = {
+        {"a.jpg", true},        {"IMG_0001.JPG", true}, {"b.Jpeg", true},    {"MVI_0002.AVI", true},
+        {"c.mpeg", true},       {"d.MPG", true},        {"e.mov", true},     {"notes.txt", false},
+        {"picture.png", false}, {"jpg", false},         {"a.jpg.txt", false}};
+    std::map<std::string, bool> listed = expected;
+    for (auto& [name, shown] : listed) shown = !shown;  // the probe must overwrite every answer
+    CPicSelect select;
+    { wxTEST_DIALOG((void)select.PickFiles(AddFilesFilters()), CFilterProbe(listed)); }
+    EXPECT_EQ(listed, expected);
 }
 
 int main(int argc, char** argv) {
