@@ -40,15 +40,24 @@ constexpr int kRewindDelayMilliseconds = 200;
 /// The tooltip keys by control id; every other control has none.
 const char* TooltipKey(int id) {
     switch (id) {
-        case 1003: return "PhotoHint";
-        case 1004: return "AddHint";
-        case 1005: return "RemoveHint";
-        case 1006: return "PublishHint";
-        case 1007: return "OptionsHint";
-        case 1009: return "RemoveAllHint";
-        case 1010: return "UpHint";
-        case 1011: return "DownHint";
-        default: return nullptr;
+        case 1003:
+            return "PhotoHint";
+        case 1004:
+            return "AddHint";
+        case 1005:
+            return "RemoveHint";
+        case 1006:
+            return "PublishHint";
+        case 1007:
+            return "OptionsHint";
+        case 1009:
+            return "RemoveAllHint";
+        case 1010:
+            return "UpHint";
+        case 1011:
+            return "DownHint";
+        default:
+            return nullptr;
     }
 }
 
@@ -72,7 +81,14 @@ CGalleryDlg::CGalleryDlg(const GalleryServices& services, std::shared_ptr<CUiBri
     m_workerPrompt = std::make_shared<CBridgedPrompt>(m_bridge, *m_services.prompt);
     m_workerOpener = std::make_shared<CBridgedShellOpener>(m_bridge, m_services.opener);
     // The autosave album is read before the window shows it; a missing file is an empty album.
-    m_autosave.LoadAtStart(m_album);
+    const AutosaveStartResult loaded = m_autosave.LoadAtStart(m_album);
+    if (!loaded.message.empty()) {
+        // A file that could not be read was kept aside (or autosave is off): the user is told
+        // once the window is up, so nothing is lost unnoticed.
+        CallAfter([this, message = loaded.message] {
+            if (!m_closing) (void)m_services.prompt->Show(message, PromptStyle::kOkWarning);
+        });
+    }
 
     CreateControls();
     CreateMenu();
@@ -95,9 +111,15 @@ CGalleryDlg::CGalleryDlg(const GalleryServices& services, std::shared_ptr<CUiBri
     Bind(wxEVT_CLOSE_WINDOW, &CGalleryDlg::OnClose, this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
         switch (event.GetId()) {
-            case 1: OnStatusTipTimer(); break;
-            case 2: OnPromoTimer(); break;
-            case 3: m_videoPreview->Rewind(); break;
+            case 1:
+                OnStatusTipTimer();
+                break;
+            case 2:
+                OnPromoTimer();
+                break;
+            case 3:
+                m_videoPreview->Rewind();
+                break;
         }
     });
     Bind(EVT_TURN_ENTRY, [this](wxCommandEvent& event) { OnTurnEntry(event.GetInt() > 0); });
@@ -151,13 +173,27 @@ wxWindow* CGalleryDlg::CreateControl(const ControlLayout& layout) {
             button->SetBitmap(ButtonBitmap(picture), wxColour(255, 0, 255));
             button->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) {
                 switch (id) {
-                    case 1004: OnAdd(); break;
-                    case 1005: OnRemove(); break;
-                    case 1006: OnPublish(); break;
-                    case 1007: OnOptions(); break;
-                    case 1009: OnSort(); break;
-                    case 1010: OnUp(); break;
-                    case 1011: OnDown(); break;
+                    case 1004:
+                        OnAdd();
+                        break;
+                    case 1005:
+                        OnRemove();
+                        break;
+                    case 1006:
+                        OnPublish();
+                        break;
+                    case 1007:
+                        OnOptions();
+                        break;
+                    case 1009:
+                        OnSort();
+                        break;
+                    case 1010:
+                        OnUp();
+                        break;
+                    case 1011:
+                        OnDown();
+                        break;
                 }
             });
             CImageButton** slot = id == 1004   ? &m_btnAdd
@@ -210,12 +246,11 @@ wxWindow* CGalleryDlg::CreateControl(const ControlLayout& layout) {
             return m_progress;
         case ControlKind::kLabel:
         case ControlKind::kStatusLine: {
-            auto* label = new wxStaticText(m_panel, id, FromUtf8(layout.text), wxDefaultPosition,
-                                           wxDefaultSize,
-                                           wxST_NO_AUTORESIZE |
-                                               (layout.kind == ControlKind::kStatusLine
-                                                    ? wxBORDER_STATIC | wxST_ELLIPSIZE_END
-                                                    : 0));
+            auto* label = new wxStaticText(
+                m_panel, id, FromUtf8(layout.text), wxDefaultPosition, wxDefaultSize,
+                wxST_NO_AUTORESIZE |
+                    (layout.kind == ControlKind::kStatusLine ? wxBORDER_STATIC | wxST_ELLIPSIZE_END
+                                                             : 0));
             if (id == 1008) m_labelDescription = label;
             if (id == 1033) m_labelAlbumName = label;
             if (id == 1054) m_labelAlias = label;
@@ -233,10 +268,9 @@ wxWindow* CGalleryDlg::CreateControl(const ControlLayout& layout) {
             m_videoPreview->Hide();
             return m_videoPreview;
         case ControlKind::kLink: {
-            auto* link = new CHyperLink(m_panel, id, FromUtf8(layout.text), wxDefaultPosition,
-                                        wxDefaultSize,
-                                        id == 1058 ? wxALIGN_RIGHT | wxST_NO_AUTORESIZE
-                                                   : wxST_NO_AUTORESIZE);
+            auto* link = new CHyperLink(
+                m_panel, id, FromUtf8(layout.text), wxDefaultPosition, wxDefaultSize,
+                id == 1058 ? wxALIGN_RIGHT | wxST_NO_AUTORESIZE : wxST_NO_AUTORESIZE);
             link->SetShellOpener(m_services.opener.get());
             link->m_strLinkUrl = kMakerSiteUrl;
             (id == 1057 ? m_linkMaker : m_linkPromo) = link;
@@ -254,13 +288,14 @@ void CGalleryDlg::ApplyLayout() {
         wxWindow* window = m_panel->FindWindow(layout.id);
         windows.push_back(window);
         const wxRect pixels = DialogRectToPixels(
-            m_panel, DialogRect{layout.rect.x, layout.rect.y, layout.rect.width, layout.rect.height});
+            m_panel,
+            DialogRect{layout.rect.x, layout.rect.y, layout.rect.width, layout.rect.height});
         rects.push_back({pixels.x, pixels.y, pixels.width, pixels.height});
         LayoutRect want{};
         // Edits and texts need the toolkit's height for their font; the rest takes its rectangle.
-        const bool sized = layout.kind == ControlKind::kEdit || layout.kind == ControlKind::kLabel ||
-                           layout.kind == ControlKind::kStatusLine ||
-                           layout.kind == ControlKind::kLink;
+        const bool sized =
+            layout.kind == ControlKind::kEdit || layout.kind == ControlKind::kLabel ||
+            layout.kind == ControlKind::kStatusLine || layout.kind == ControlKind::kLink;
         if (sized) {
             const wxSize best = window->GetBestSize();
             want.width = layout.kind == ControlKind::kEdit ? 0 : best.x;

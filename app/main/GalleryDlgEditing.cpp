@@ -136,10 +136,10 @@ void CGalleryDlg::UpdatePreviewCursor() {
 void CGalleryDlg::OnTurnEntry(bool clockwise) {
     // While a run goes on the builder reads the album: the preview's clicks wait for its end.
     if (m_run.EditingLocked()) return;
-    const AlbumEditResult result =
-        m_album.Rotate(Selection(), clockwise ? RotationDirection::kClockwise
-                                              : RotationDirection::kCounterClockwise,
-                       m_editDescription->GetValue().utf8_string());
+    const AlbumEditResult result = m_album.Rotate(
+        Selection(),
+        clockwise ? RotationDirection::kClockwise : RotationDirection::kCounterClockwise,
+        m_editDescription->GetValue().utf8_string());
     if (!result.changed) return;
     ShowPreview();
     if (result.mustSave) SaveAutosave();

@@ -16,14 +16,30 @@ void CGalleryDlg::OnMenuCommand(int windowId) {
     const MenuEntry* entry = FindMenuEntryByWindowId(windowId);
     if (!entry) return;
     switch (entry->command) {
-        case MenuCommand::kSave: OnSaveAs(); break;
-        case MenuCommand::kOpen: OnOpen(); break;
-        case MenuCommand::kOptions: OnOptions(); break;
-        case MenuCommand::kExit: Close(); break;
-        case MenuCommand::kClearList: OnClearList(); break;
-        case MenuCommand::kSetDescriptions: OnSetDescriptionsAsFilenames(); break;
-        case MenuCommand::kHelp: OnHelp(); break;
-        case MenuCommand::kAbout: OnAbout(); break;
+        case MenuCommand::kSave:
+            OnSaveAs();
+            break;
+        case MenuCommand::kOpen:
+            OnOpen();
+            break;
+        case MenuCommand::kOptions:
+            OnOptions();
+            break;
+        case MenuCommand::kExit:
+            Close();
+            break;
+        case MenuCommand::kClearList:
+            OnClearList();
+            break;
+        case MenuCommand::kSetDescriptions:
+            OnSetDescriptionsAsFilenames();
+            break;
+        case MenuCommand::kHelp:
+            OnHelp();
+            break;
+        case MenuCommand::kAbout:
+            OnAbout();
+            break;
     }
 }
 

@@ -8,11 +8,11 @@
 #include <wx/textctrl.h>
 
 #include "BridgedBuildObserver.h"
-#include "GalleryDlgTargets.h"
 #include "BridgedUploadObserver.h"
 #include "FileListBox.h"
 #include "FileUtils.h"
 #include "GalleryDlg.h"
+#include "GalleryDlgTargets.h"
 #include "IFolderPicker.h"
 #include "IPrompt.h"
 #include "IShellOpener.h"
@@ -35,7 +35,8 @@ void CGalleryDlg::SetEditingEnabled(bool enabled) {
     wxMenuBar* bar = GetMenuBar();
     for (const MenuEntry& entry : MenuTable()) {
         if (entry.command == MenuCommand::kOpen || entry.command == MenuCommand::kClearList ||
-            entry.command == MenuCommand::kSetDescriptions || entry.command == MenuCommand::kOptions) {
+            entry.command == MenuCommand::kSetDescriptions ||
+            entry.command == MenuCommand::kOptions) {
             bar->Enable(entry.windowId, enabled);
         }
     }
@@ -95,8 +96,9 @@ void CGalleryDlg::StartBuilder() {
     std::shared_ptr<const std::atomic<bool>> idle(flags, &flags->idle);
     std::shared_ptr<const CProductClient> texts =
         m_services.texts ? std::make_shared<CProductClient>(*m_services.texts) : nullptr;
-    m_workers->StartGalleryBuilder(std::move(job), std::move(idle), std::move(texts),
-                                   std::make_unique<CBridgedBuildObserver>(m_bridge, *m_buildTarget));
+    m_workers->StartGalleryBuilder(
+        std::move(job), std::move(idle), std::move(texts),
+        std::make_unique<CBridgedBuildObserver>(m_bridge, *m_buildTarget));
 }
 
 void CGalleryDlg::StartUploader() {
@@ -128,8 +130,8 @@ void CGalleryDlg::OnGalleryBuilt(const std::string* indexPath) {
     m_btnPublish->Enable();
     SetPublishLook(false);
     if (!indexPath) return;
-    m_services.opener->OpenUrl(wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(*indexPath)))
-                                   .utf8_string());
+    m_services.opener->OpenUrl(
+        wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(*indexPath))).utf8_string());
     COptions options(m_services.programFolder);
     options.LoadOptions();
     if (HasUploadUrl(options.m_strUrl) && Ask("WantUpload")) {

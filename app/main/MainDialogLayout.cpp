@@ -66,7 +66,8 @@ std::vector<LayoutRect> FitToMinimumSizes(std::span<const ControlLayout> control
         if (growth[i] > 0) bands.push_back({rects[i].y, rects[i].Bottom(), growth[i]});
     }
     // Grown controls whose rows overlap form one band that grows by its largest growth.
-    std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) { return a.top < b.top; });
+    std::sort(bands.begin(), bands.end(),
+              [](const Band& a, const Band& b) { return a.top < b.top; });
     std::vector<Band> merged;
     for (const Band& band : bands) {
         if (!merged.empty() && band.top < merged.back().bottom) {

@@ -32,8 +32,8 @@ enum class ControlKind {
 struct ControlLayout {
     int id = 0;
     ControlKind kind = ControlKind::kLabel;
-    LayoutRect rect;    ///< in dialog units
-    const char* text;   ///< the template's placeholder text
+    LayoutRect rect;   ///< in dialog units
+    const char* text;  ///< the template's placeholder text
 };
 
 /// The main window's client size in dialog units.

@@ -19,15 +19,24 @@
 
 wxBitmap ButtonBitmap(int id) {
     switch (id) {
-        case 133: return LoadEmbeddedBitmap(albavis_add_png());
-        case 129: return LoadEmbeddedBitmap(albavis_remove_png());
-        case 165: return LoadEmbeddedBitmap(albavis_sort_png());
-        case 156: return LoadEmbeddedBitmap(albavis_up_png());
-        case 152: return LoadEmbeddedBitmap(albavis_down_png());
-        case 137: return LoadEmbeddedBitmap(albavis_options_png());
-        case 141: return LoadEmbeddedBitmap(albavis_publish_png());
-        case 169: return LoadEmbeddedBitmap(albavis_stop_png());
-        default: return wxNullBitmap;
+        case 133:
+            return LoadEmbeddedBitmap(albavis_add_png());
+        case 129:
+            return LoadEmbeddedBitmap(albavis_remove_png());
+        case 165:
+            return LoadEmbeddedBitmap(albavis_sort_png());
+        case 156:
+            return LoadEmbeddedBitmap(albavis_up_png());
+        case 152:
+            return LoadEmbeddedBitmap(albavis_down_png());
+        case 137:
+            return LoadEmbeddedBitmap(albavis_options_png());
+        case 141:
+            return LoadEmbeddedBitmap(albavis_publish_png());
+        case 169:
+            return LoadEmbeddedBitmap(albavis_stop_png());
+        default:
+            return wxNullBitmap;
     }
 }
 

@@ -4,7 +4,16 @@
 #include <span>
 
 /// What a menu item does.
-enum class MenuCommand { kSave, kOpen, kOptions, kExit, kClearList, kSetDescriptions, kHelp, kAbout };
+enum class MenuCommand {
+    kSave,
+    kOpen,
+    kOptions,
+    kExit,
+    kClearList,
+    kSetDescriptions,
+    kHelp,
+    kAbout
+};
 
 /// One menu item. The command ids are those of the menu resource; wxWidgets refuses window ids
 /// above 32767 (Exit is 57665), so each item carries a window id of our own below that.

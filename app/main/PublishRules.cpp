@@ -30,10 +30,9 @@ Result<std::string> MoveOutputFolderAside(const std::string& outputFolder) {
     if (::renameat2(AT_FDCWD, outputFolder.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) !=
         0) {
         const int error = errno;
-        return MakeError(ErrorCode::kIoError, "The folder " + outputFolder +
-                                                  " could not be renamed to " + aside + ": " +
-                                                  std::strerror(error) +
-                                                  ". The gallery was not built.");
+        return MakeError(ErrorCode::kIoError,
+                         "The folder " + outputFolder + " could not be renamed to " + aside + ": " +
+                             std::strerror(error) + ". The gallery was not built.");
     }
     return aside;
 }
@@ -44,15 +43,24 @@ bool HasUploadUrl(const std::string& url) {
 
 const char* UploadFailureKey(int code) {
     switch (code) {
-        case 1: return "ERR_ACCESS_DENY";
-        case 2: return "ERR_CANT_OPEN_TARGET";
-        case 3: return "ERR_NOT_UPLOADED";
-        case 4: return "ERR_UNKNOWN_COMMAND";
-        case 5: return "ERR_CANT_OPEN_CONFIG";
-        case 6: return "ERR_CANT_OPEN_ACCESS";
-        case 7: return "ERR_CANT_CREATE_INDEX";
-        case 911: return "ERR_USER_ABORT";
-        default: return "GalleryUploadError";
+        case 1:
+            return "ERR_ACCESS_DENY";
+        case 2:
+            return "ERR_CANT_OPEN_TARGET";
+        case 3:
+            return "ERR_NOT_UPLOADED";
+        case 4:
+            return "ERR_UNKNOWN_COMMAND";
+        case 5:
+            return "ERR_CANT_OPEN_CONFIG";
+        case 6:
+            return "ERR_CANT_OPEN_ACCESS";
+        case 7:
+            return "ERR_CANT_CREATE_INDEX";
+        case 911:
+            return "ERR_USER_ABORT";
+        default:
+            return "GalleryUploadError";
     }
 }
 

@@ -24,4 +24,3 @@ const char* StatusTipKey(const StatusTipInputs& inputs) {
     if (inputs.describedItems >= 1) return "PublishButtonTip";
     return "Ready";
 }
-

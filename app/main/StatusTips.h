@@ -20,4 +20,3 @@ struct StatusTipInputs {
 /// the alias being edited, nothing described, the first description being typed, something
 /// described, and otherwise "Ready". Lengths count UTF-16 code units, as the album stores them.
 const char* StatusTipKey(const StatusTipInputs& inputs);
-

@@ -131,8 +131,8 @@ int Preview(const std::string& jpeg, int runs) {
         {
             const auto begin = Clock::now();
             wxImage image(wxString::FromUTF8(jpeg), wxBITMAP_TYPE_JPEG);
-            const double scale = std::min(double(box.x) / image.GetWidth(),
-                                          double(box.y) / image.GetHeight());
+            const double scale =
+                std::min(double(box.x) / image.GetWidth(), double(box.y) / image.GetHeight());
             image.Rescale(int(image.GetWidth() * scale), int(image.GetHeight() * scale),
                           wxIMAGE_QUALITY_HIGH);
             wxBitmap bitmap(image);
@@ -171,8 +171,9 @@ int Add(int count, int runs) {
         wxTheApp->ProcessIdle();
     }
     const Stats s = Summarise(times);
-    std::printf("one Add of %d files (list, duplicate check, autosave): median %.1f ms (%.1f-%.1f)\n",
-                count, s.median, s.min, s.max);
+    std::printf(
+        "one Add of %d files (list, duplicate check, autosave): median %.1f ms (%.1f-%.1f)\n",
+        count, s.median, s.min, s.max);
     return 0;
 }
 
@@ -180,7 +181,9 @@ int Add(int count, int runs) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: albavis-bench start PROGRAM_FOLDER | preview JPEG [RUNS] | add COUNT [RUNS]\n");
+        std::fprintf(
+            stderr,
+            "usage: albavis-bench start PROGRAM_FOLDER | preview JPEG [RUNS] | add COUNT [RUNS]\n");
         return 2;
     }
     wxApp::SetInstance(new wxApp);

@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kEmptyAlbum("\0\0\0\0\xFF\xFF\xFF\xFF\0\0\0\0\x02\0\xFF\xFE\xFF\0\xFF\xFE\xFF\0", 22);
+const std::string kEmptyAlbum("\0\0\0\0\xFF\xFF\xFF\xFF\0\0\0\0\x02\0\xFF\xFE\xFF\0\xFF\xFE\xFF\0",
+                              22);
 
 std::string TestClip(const std::string& name) {
     return std::string(ALBAVISTA_TEST_CLIPS) + "/" + name;
@@ -77,8 +78,8 @@ TEST_F(GalleryWindowTest, FirstStartEditPublishAndUploadToTheServer) {
     dialog->m_editAlias->SetValue("trip");
     CAlbum saved;
     ASSERT_TRUE(saved.LoadAlbum(m_program + "albavis.gal").ok());
-    EXPECT_EQ(saved.m_listAlbum,
-              (std::vector<std::string>{landscape, "Beach;90", portrait, "", clip, "", "Trip", "trip"}));
+    EXPECT_EQ(saved.m_listAlbum, (std::vector<std::string>{landscape, "Beach;90", portrait, "",
+                                                           clip, "", "Trip", "trip"}));
     dialog->OnStatusTipTimer();
     EXPECT_EQ(dialog->StatusText(), Text("PublishButtonTip"));
 
@@ -261,6 +262,17 @@ TEST_F(GalleryWindowTest, ClearListDescriptionsFromFileNamesAndEnter) {
     dialog->OnStatusTipTimer();
     EXPECT_EQ(dialog->StatusText(), Text("AddImagesToListTip"));
 
+    // F1 opens the help in the browser; a double click opens the entry with its program.
+    wxKeyEvent help(wxEVT_CHAR_HOOK);
+    help.m_keyCode = WXK_F1;
+    dialog->GetEventHandler()->ProcessEvent(help);
+    EXPECT_EQ(m_opener->urls, std::vector<std::string>{"file://" + m_program + "help/index.html"});
+    m_pickers.files = {a};
+    dialog->OnAdd();
+    SelectEntry(dialog, 0);
+    dialog->OnDblClkList();
+    EXPECT_EQ(m_opener->files, std::vector<std::string>{a});
+
     // Escape closes the window.
     wxKeyEvent escape(wxEVT_CHAR_HOOK);
     escape.m_keyCode = WXK_ESCAPE;
@@ -269,7 +281,14 @@ TEST_F(GalleryWindowTest, ClearListDescriptionsFromFileNamesAndEnter) {
 }
 
 TEST_F(GalleryWindowTest, LayoutFitsWithoutOverlapNamesEveryControlAndIsPictured) {
+    // An autosave album that cannot be read is kept aside, and the user is told.
+    WriteWholeFile(m_program + "albavis.gal", "not an album");
     CGalleryDlg* dialog = Open();
+    PumpUntil([this] { return !m_prompt.shown.empty(); }, std::chrono::seconds(10));
+    ASSERT_EQ(m_prompt.shown.size(), 1u);
+    EXPECT_NE(m_prompt.shown[0].find("albavis.gal"), std::string::npos) << m_prompt.shown[0];
+    EXPECT_EQ(ReadWholeFile(m_program + "albavis.gal.bad"), "not an album");
+    EXPECT_EQ(AutosaveBytes(), kEmptyAlbum);
     dialog->m_editAlbumName->SetValue("Trip");
     const auto layout = MainDialogLayout();
     const wxSize client = dialog->m_panel->GetClientSize();
@@ -284,10 +303,9 @@ TEST_F(GalleryWindowTest, LayoutFitsWithoutOverlapNamesEveryControlAndIsPictured
         wxWindow* window = dialog->m_panel->FindWindow(layout[i].id);
         const wxRect& rect = rects[i];
         EXPECT_TRUE(wxRect(client).Contains(rect));
-        const bool text = layout[i].kind == ControlKind::kLabel ||
-                          layout[i].kind == ControlKind::kLink ||
-                          layout[i].kind == ControlKind::kEdit ||
-                          layout[i].kind == ControlKind::kStatusLine;
+        const bool text =
+            layout[i].kind == ControlKind::kLabel || layout[i].kind == ControlKind::kLink ||
+            layout[i].kind == ControlKind::kEdit || layout[i].kind == ControlKind::kStatusLine;
         if (text) {
             const wxSize best = window->GetBestSize();
             EXPECT_GE(rect.height, best.y);
@@ -307,15 +325,28 @@ TEST_F(GalleryWindowTest, LayoutFitsWithoutOverlapNamesEveryControlAndIsPictured
         // Reachable by assistive technologies under its label or tooltip text.
         std::string expected;
         switch (layout[i].id) {
-            case 1034: expected = Text("AlbumNameDesc"); break;
-            case 1055: expected = Text("AliasDesc"); break;
-            case 1001: expected = Text("DescriptionDesc"); break;
-            case 1000: expected = "File list"; break;
-            case 1002: expected = "Progress"; break;
-            case 1012: expected = "Clip preview"; break;
+            case 1034:
+                expected = Text("AlbumNameDesc");
+                break;
+            case 1055:
+                expected = Text("AliasDesc");
+                break;
+            case 1001:
+                expected = Text("DescriptionDesc");
+                break;
+            case 1000:
+                expected = "File list";
+                break;
+            case 1002:
+                expected = "Progress";
+                break;
+            case 1012:
+                expected = "Clip preview";
+                break;
             default:
-                expected = window->GetToolTipText().empty() ? window->GetLabel().utf8_string()
-                                                            : window->GetToolTipText().utf8_string();
+                expected = window->GetToolTipText().empty()
+                               ? window->GetLabel().utf8_string()
+                               : window->GetToolTipText().utf8_string();
         }
         if (layout[i].id == 1058 && expected.empty()) continue;  // no promotion in this test
         EXPECT_FALSE(expected.empty());

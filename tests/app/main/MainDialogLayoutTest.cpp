@@ -63,11 +63,11 @@ TEST(MainDialogLayout, GrownEditsPushLaterRowsDownAndLabelsFollow) {
     }
     auto at = [&](int id) { return fitted[FindControlLayout(id) - layout.data()]; };
     EXPECT_EQ(at(1034).height, 34);
-    EXPECT_EQ(at(1003).y, 34 + 10);     // below the grown album-name row
-    EXPECT_EQ(at(1033).y, 10 + 5);      // centred on the grown edit
-    EXPECT_EQ(at(1033).width, 120);     // room enough before the edit at 134
+    EXPECT_EQ(at(1003).y, 34 + 10);        // below the grown album-name row
+    EXPECT_EQ(at(1033).y, 10 + 5);         // centred on the grown edit
+    EXPECT_EQ(at(1033).width, 120);        // room enough before the edit at 134
     EXPECT_EQ(at(1054).width, 756 - 686);  // stops at the alias edit
-    EXPECT_EQ(at(1004).y, 2);           // the Add button spans the row and stays
+    EXPECT_EQ(at(1004).y, 2);              // the Add button spans the row and stays
     EXPECT_EQ(at(1004).height, 42);
     EXPECT_EQ(at(1001).y, 490 + 10);
     EXPECT_EQ(at(1058).y, 578 + 20);

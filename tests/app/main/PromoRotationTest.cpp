@@ -5,7 +5,7 @@
 
 TEST(PromoRotation, ThreeEntriesStartingAtTwo) {
     CPromoRotation rotation;
-    rotation.Start(3, 3000000002u);  // 3000000002 % 3 == 2
+    rotation.Start(3, 3000000002u);      // 3000000002 % 3 == 2
     EXPECT_EQ(rotation.Current(3), 2u);  // at start
     std::vector<size_t> shown;
     for (int tick = 0; tick < 4; ++tick) {

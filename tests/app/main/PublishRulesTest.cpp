@@ -59,9 +59,9 @@ TEST(PublishRules, UploadUrlIsUsableFromEightCodeUnits) {
 
 TEST(PublishRules, FailureCodesGiveTheirKeys) {
     const std::pair<int, const char*> cases[] = {
-        {1, "ERR_ACCESS_DENY"},       {2, "ERR_CANT_OPEN_TARGET"},  {3, "ERR_NOT_UPLOADED"},
-        {4, "ERR_UNKNOWN_COMMAND"},   {5, "ERR_CANT_OPEN_CONFIG"},  {6, "ERR_CANT_OPEN_ACCESS"},
-        {7, "ERR_CANT_CREATE_INDEX"}, {911, "ERR_USER_ABORT"},      {0, "GalleryUploadError"},
+        {1, "ERR_ACCESS_DENY"},       {2, "ERR_CANT_OPEN_TARGET"}, {3, "ERR_NOT_UPLOADED"},
+        {4, "ERR_UNKNOWN_COMMAND"},   {5, "ERR_CANT_OPEN_CONFIG"}, {6, "ERR_CANT_OPEN_ACCESS"},
+        {7, "ERR_CANT_CREATE_INDEX"}, {911, "ERR_USER_ABORT"},     {0, "GalleryUploadError"},
         {8, "GalleryUploadError"},    {-1, "GalleryUploadError"},
     };
     for (const auto& [code, key] : cases) {

@@ -83,4 +83,3 @@ TEST(StatusTips, FirstRuleThatHoldsGivesTheKey) {
         EXPECT_STREQ(StatusTipKey(c.inputs), c.key);
     }
 }
-
