@@ -1,5 +1,4 @@
-// Accessible names over GTK's accessibility objects (ATK), which the bridge hands to screen
-// readers.
+// wxWidgets has no accessibility support on GTK, so names and roles go to ATK directly.
 #include "AccessibleName.h"
 
 #include <gtk/gtk.h>
@@ -8,8 +7,39 @@
 
 namespace {
 
+AtkRole ToAtkRole(AccessibleRole role) {
+    switch (role) {
+        case AccessibleRole::kPushButton:
+            return ATK_ROLE_PUSH_BUTTON;
+        case AccessibleRole::kCheckBox:
+            return ATK_ROLE_CHECK_BOX;
+        case AccessibleRole::kRadioButton:
+            return ATK_ROLE_RADIO_BUTTON;
+        case AccessibleRole::kLink:
+            return ATK_ROLE_LINK;
+        case AccessibleRole::kImage:
+            return ATK_ROLE_IMAGE;
+        case AccessibleRole::kVideo:
+            return ATK_ROLE_VIDEO;
+        case AccessibleRole::kList:
+            return ATK_ROLE_LIST;
+        case AccessibleRole::kPanel:
+            return ATK_ROLE_PANEL;
+        case AccessibleRole::kKeep:
+            break;
+    }
+    return ATK_ROLE_INVALID;
+}
+
+void Apply(GtkWidget* widget, const wxString& name, AccessibleRole role) {
+    AtkObject* accessible = gtk_widget_get_accessible(widget);
+    if (accessible == nullptr) return;
+    atk_object_set_name(accessible, name.utf8_str());
+    if (role != AccessibleRole::kKeep) atk_object_set_role(accessible, ToAtkRole(role));
+}
+
 AtkObject* AccessibleOf(wxWindow* window) {
-    auto* widget = static_cast<GtkWidget*>(window->GetHandle());
+    auto* widget = window ? static_cast<GtkWidget*>(window->GetHandle()) : nullptr;
     return widget ? gtk_widget_get_accessible(widget) : nullptr;
 }
 
@@ -32,14 +62,31 @@ bool Walk(AtkObject* object, const std::function<bool(AtkObject*)>& visit, int d
 
 }  // namespace
 
-void SetAccessibleName(wxWindow* window, const std::string& name) {
-    if (AtkObject* accessible = AccessibleOf(window)) atk_object_set_name(accessible, name.c_str());
+void SetAccessibleName(wxWindow* window, const wxString& name, AccessibleRole role) {
+    if (window == nullptr) return;
+    GtkWidget* widget = static_cast<GtkWidget*>(window->GetHandle());
+    if (widget == nullptr) return;
+    Apply(widget, name, role);
+    // A scrolled control's focus goes to the widget inside the scrolled window.
+    if (GTK_IS_SCROLLED_WINDOW(widget)) {
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(widget));
+        if (child != nullptr) Apply(child, name, role);
+    }
+}
+
+AccessibleInfo ReadAccessibleInfo(wxWindow* window) {
+    AccessibleInfo info;
+    AtkObject* accessible = AccessibleOf(window);
+    if (accessible == nullptr) return info;
+    const char* name = atk_object_get_name(accessible);
+    if (name != nullptr) info.name = name;
+    const char* role = atk_role_get_name(atk_object_get_role(accessible));
+    if (role != nullptr) info.role = role;
+    return info;
 }
 
 std::string GetAccessibleName(wxWindow* window) {
-    AtkObject* accessible = AccessibleOf(window);
-    const char* name = accessible ? atk_object_get_name(accessible) : nullptr;
-    return name ? name : "";
+    return ReadAccessibleInfo(window).name;
 }
 
 std::vector<AccessibleNode> ListAccessibleTree(wxWindow* top) {

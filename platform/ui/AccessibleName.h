@@ -1,4 +1,5 @@
-// Names that assistive technologies read for a window, through the desktop's accessibility bridge.
+// Names and roles that assistive technologies see for a window, through GTK's accessibility
+// toolkit.
 #pragma once
 
 #include <string>
@@ -6,9 +7,32 @@
 
 #include <wx/window.h>
 
-/// Gives `window` the name that the accessibility bridge reports for it, for controls whose
-/// toolkit widget takes no name from a label (edits, drop-down lists, drawn frames).
-void SetAccessibleName(wxWindow* window, const std::string& name);
+/// The role a self-drawn control plays for assistive technologies.
+enum class AccessibleRole {
+    kKeep,         ///< leave the toolkit's own role
+    kPushButton,   ///< a button
+    kCheckBox,     ///< a check box or check button
+    kRadioButton,  ///< a radio button
+    kLink,         ///< a hyperlink
+    kImage,        ///< a picture
+    kVideo,        ///< a video area
+    kList,         ///< a list of entries
+    kPanel,        ///< a group of other controls
+};
+
+/// Gives the window's GTK widget (and the widget inside it, for scrolled controls such as list
+/// boxes) the accessible name `name` and, unless kKeep, the role. Does nothing before the window
+/// has a widget.
+void SetAccessibleName(wxWindow* window, const wxString& name,
+                       AccessibleRole role = AccessibleRole::kKeep);
+
+/// What assistive technologies see of a window: its accessible name and the toolkit's name of its
+/// role ("push button", "link", ...). Empty for a window without a widget.
+struct AccessibleInfo {
+    std::string name;
+    std::string role;
+};
+AccessibleInfo ReadAccessibleInfo(wxWindow* window);
 
 /// The name the accessibility bridge reports for `window`, "" when it has none.
 std::string GetAccessibleName(wxWindow* window);
