@@ -76,8 +76,7 @@ void SetAccessibleName(wxWindow* window, const wxString& name, AccessibleRole ro
 
 AccessibleInfo ReadAccessibleInfo(wxWindow* window) {
     AccessibleInfo info;
-    if (window == nullptr || window->GetHandle() == nullptr) return info;
-    AtkObject* accessible = gtk_widget_get_accessible(static_cast<GtkWidget*>(window->GetHandle()));
+    AtkObject* accessible = AccessibleOf(window);
     if (accessible == nullptr) return info;
     const char* name = atk_object_get_name(accessible);
     if (name != nullptr) info.name = name;

@@ -18,7 +18,7 @@ wxDECLARE_EVENT(EVT_SET_DESCRIPTION, wxCommandEvent);
 
 /// Turn the selected entry by a quarter: GetInt() is 90 (clockwise: the file list's Right key, a
 /// right click on the photo preview) or -90 (counter-clockwise: Left key, left click). The owner
-/// reads the description edit, turns the angle with TurnAngle, stores "description;angle",
+/// reads the description edit, turns the angle with RotatedAngle, stores "description;angle",
 /// redraws the photo preview and saves. With no selected entry the owner does nothing. While a
 /// publish run goes on the owner may ignore it, so the builder never reads a half-written map.
 wxDECLARE_EVENT(EVT_TURN_ENTRY, wxCommandEvent);

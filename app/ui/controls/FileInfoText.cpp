@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "Album.h"
 #include "FileUtils.h"
 #include "JpegCodec.h"
 #include "ProductClient.h"
@@ -50,15 +51,6 @@ JpegInfo ReadJpegSize(const std::string& path, int64_t fileSize) {
 }
 
 }  // namespace
-
-bool IsPhotoPath(const std::string& path) {
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos) return false;
-    std::string extension = path.substr(dot);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".jpg" || extension == ".jpeg";
-}
 
 std::string GetFileInfoText(const std::string& path, int32_t clipWidth, int32_t clipHeight,
                             const CProductClient* texts) {

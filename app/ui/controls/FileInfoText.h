@@ -15,6 +15,3 @@ class CProductClient;
 std::string GetFileInfoText(const std::string& path, int32_t clipWidth, int32_t clipHeight,
                             const CProductClient* texts);
 
-/// True when the path's extension (from its last '.', without regard to case) is ".jpg" or
-/// ".jpeg": the entry is a photo; every other entry is a clip.
-bool IsPhotoPath(const std::string& path);

@@ -254,7 +254,7 @@ bool CFileListBox::HandleKey(int keyCode) {
         wxCommandEvent describe(EVT_SET_DESCRIPTION);
         describe.SetInt(entry);
         const bool insert = keyCode == WXK_INSERT || keyCode == WXK_NUMPAD_INSERT;
-        describe.SetString(insert ? wxString::FromUTF8(DescriptionFromFileName(m_entries[entry]))
+        describe.SetString(insert ? wxString::FromUTF8(InsertKeyDescription(m_entries[entry]))
                                   : wxString());
         SendToOwner(this, describe);
     }

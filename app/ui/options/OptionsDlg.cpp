@@ -150,7 +150,7 @@ void COptionsDlg::CreateControls() {
             }
         }
         const char* nameKey = spec.nameKey ? spec.nameKey : spec.textKey;
-        if (nameKey) SetAccessibleName(control, m_product.GetText(nameKey));
+        if (nameKey) SetAccessibleName(control, wxString::FromUTF8(m_product.GetText(nameKey)));
         const wxRect design =
             DialogRectToPixels(this, DialogRect{spec.x, spec.y, spec.width, spec.height});
         const wxSize least = LeastSize(control, spec);

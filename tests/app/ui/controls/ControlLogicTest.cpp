@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "Album.h"
 #include "EntryEdits.h"
 #include "FileInfoText.h"
 #include "InfoMarkerFile.h"
@@ -15,7 +16,7 @@
 #include "TestFiles.h"
 #include "TestPictures.h"
 
-TEST(TurnAngle, FollowsTheQuarterTurnRules) {
+TEST(RotatedAngle, FollowsTheQuarterTurnRules) {
     const struct {
         int32_t angle;
         bool clockwise;
@@ -27,11 +28,13 @@ TEST(TurnAngle, FollowsTheQuarterTurnRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.angle) + (c.clockwise ? " clockwise" : " counter-clockwise"));
-        EXPECT_EQ(TurnAngle(c.angle, c.clockwise), c.turned);
+        EXPECT_EQ(RotatedAngle(c.angle, c.clockwise ? RotationDirection::kClockwise
+                                                 : RotationDirection::kCounterClockwise),
+                  c.turned);
     }
 }
 
-TEST(DescriptionFromFileName, IsTheNameWithoutItsLastExtension) {
+TEST(InsertKeyDescription, IsTheNameWithoutItsLastExtension) {
     const struct {
         const char* path;
         const char* description;
@@ -45,7 +48,7 @@ TEST(DescriptionFromFileName, IsTheNameWithoutItsLastExtension) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(DescriptionFromFileName(c.path), c.description);
+        EXPECT_EQ(InsertKeyDescription(c.path), c.description);
     }
 }
 
