@@ -1,7 +1,9 @@
 // The main window: controls from the layout table, start, timers, keys, tooltips and closing.
 #include "GalleryDlg.h"
 
+#include <algorithm>
 #include <ctime>
+#include <iterator>
 
 #include <wx/gauge.h>
 #include <wx/menu.h>
@@ -160,50 +162,30 @@ wxWindow* CGalleryDlg::CreateControl(const ControlLayout& layout) {
     const int id = layout.id;
     switch (layout.kind) {
         case ControlKind::kImageButton: {
+            // Each tool button: its member, its picture and its handler, in setup order.
+            struct ToolButton {
+                int id;
+                CImageButton* CGalleryDlg::*member;
+                int picture;
+                void (CGalleryDlg::*handler)();
+            };
+            static constexpr ToolButton kButtons[] = {
+                {1004, &CGalleryDlg::m_btnAdd, 133, &CGalleryDlg::OnAdd},
+                {1005, &CGalleryDlg::m_btnRemove, 129, &CGalleryDlg::OnRemove},
+                {1009, &CGalleryDlg::m_btnSort, 165, &CGalleryDlg::OnSort},
+                {1007, &CGalleryDlg::m_btnOptions, 137, &CGalleryDlg::OnOptions},
+                {1006, &CGalleryDlg::m_btnPublish, 141, &CGalleryDlg::OnPublish},
+                {1010, &CGalleryDlg::m_btnUp, 156, &CGalleryDlg::OnUp},
+                {1011, &CGalleryDlg::m_btnDown, 152, &CGalleryDlg::OnDown},
+            };
+            const ToolButton* tool = std::find_if(std::begin(kButtons), std::end(kButtons),
+                                                  [id](const ToolButton& b) { return b.id == id; });
             auto* button = new CImageButton(m_panel, id);
             button->SetStyle(1);
             button->SetAlign(0);
-            const int picture = id == 1004   ? 133
-                                : id == 1005 ? 129
-                                : id == 1009 ? 165
-                                : id == 1007 ? 137
-                                : id == 1006 ? 141
-                                : id == 1010 ? 156
-                                             : 152;
-            button->SetBitmap(ButtonBitmap(picture), wxColour(255, 0, 255));
-            button->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) {
-                switch (id) {
-                    case 1004:
-                        OnAdd();
-                        break;
-                    case 1005:
-                        OnRemove();
-                        break;
-                    case 1006:
-                        OnPublish();
-                        break;
-                    case 1007:
-                        OnOptions();
-                        break;
-                    case 1009:
-                        OnSort();
-                        break;
-                    case 1010:
-                        OnUp();
-                        break;
-                    case 1011:
-                        OnDown();
-                        break;
-                }
-            });
-            CImageButton** slot = id == 1004   ? &m_btnAdd
-                                  : id == 1005 ? &m_btnRemove
-                                  : id == 1006 ? &m_btnPublish
-                                  : id == 1007 ? &m_btnOptions
-                                  : id == 1009 ? &m_btnSort
-                                  : id == 1010 ? &m_btnUp
-                                               : &m_btnDown;
-            *slot = button;
+            button->SetBitmap(ButtonBitmap(tool->picture), wxColour(255, 0, 255));
+            button->Bind(wxEVT_BUTTON, [this, tool](wxCommandEvent&) { (this->*tool->handler)(); });
+            this->*tool->member = button;
             return button;
         }
         case ControlKind::kEdit: {

@@ -137,6 +137,11 @@ TEST_F(GalleryWindowTest, StopDuringABuildAndDuringAnUpload) {
     dialog->m_editAlbumName->SetValue("Trip");
     const std::string out = m_folder / "out";
     fs::create_directory(out);
+
+    // Cancel in the folder browser changes nothing.
+    dialog->OnPublish();
+    EXPECT_TRUE(IsIdle(dialog));
+    EXPECT_TRUE(fs::is_empty(out));
     m_pickers.folder = out;
 
     // Stop before the builder's first report has been handled: it stops before its first item.
