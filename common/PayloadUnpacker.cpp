@@ -14,13 +14,18 @@
 namespace {
 
 // Opens (creating when missing) the folder `name` inside `parent`, never through a link.
-Result<UniqueFd> OpenOrCreateFolder(int parent, const std::string& name, mode_t mode,
-                                    const std::string& fullPath) {
-    if (::mkdirat(parent, name.c_str(), mode) != 0 && errno != EEXIST) {
-        return SystemError(fullPath, "cannot create folder");
+Result<UniqueFd> OpenOrCreateFolder(int parent, const std::string& name,
+                                    const UnpackOptions& options, const std::string& fullPath) {
+    bool created = true;
+    if (::mkdirat(parent, name.c_str(), options.folderMode) != 0) {
+        if (errno != EEXIST) return SystemError(fullPath, "cannot create folder");
+        created = false;
     }
     UniqueFd fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd) return SystemError(fullPath, "not a folder");
+    if (created && options.exactFolderMode && ::fchmod(fd.get(), options.folderMode) != 0) {
+        return SystemError(fullPath, "cannot set permissions");
+    }
     return fd;
 }
 
@@ -33,6 +38,11 @@ Status UnpackPayloadArchive(IByteSource& source, const std::string& targetFolder
     UniqueFd root(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!root) return SystemError(base, "cannot open target folder");
 
+    // The folder the previous entry went to (relative path, "" for the target itself).
+    std::string cachedPath;
+    UniqueFd cached(::dup(root.get()));
+    if (!cached) return SystemError(base, "cannot open target folder");
+
     CPayloadArchiveReader reader(source);
     for (;;) {
         ASSIGN_OR_RETURN(std::optional<PayloadEntryHeader> entry, reader.Next());
@@ -40,26 +50,42 @@ Status UnpackPayloadArchive(IByteSource& source, const std::string& targetFolder
         const std::string fullPath = base + entry->relativePath;
         if (options.beforeEntry) RETURN_IF_ERROR(options.beforeEntry(*entry, fullPath));
 
-        // Walk the folders of the path from the target folder down.
+        // Walk the folders of the path down, from the cached folder when the path lies below it.
         std::string path = entry->relativePath;
         if (entry->isFolder) path.pop_back();
-        UniqueFd parent(::dup(root.get()));
         size_t start = 0;
-        for (size_t slash; (slash = path.find('/', start)) != std::string::npos; start = slash + 1) {
-            ASSIGN_OR_RETURN(parent, OpenOrCreateFolder(parent.get(), path.substr(start, slash - start),
-                                                        options.folderMode, base + path.substr(0, slash)));
+        UniqueFd parent;
+        if (cachedPath.empty() || (path.size() > cachedPath.size() &&
+                                   path.compare(0, cachedPath.size(), cachedPath) == 0 &&
+                                   path[cachedPath.size()] == '/')) {
+            parent.reset(::dup(cached.get()));
+            start = cachedPath.empty() ? 0 : cachedPath.size() + 1;
+        } else {
+            parent.reset(::dup(root.get()));
+        }
+        if (!parent) return SystemError(fullPath, "cannot open its folder");
+        for (size_t slash; (slash = path.find('/', start)) != std::string::npos;
+             start = slash + 1) {
+            ASSIGN_OR_RETURN(
+                parent, OpenOrCreateFolder(parent.get(), path.substr(start, slash - start), options,
+                                           base + path.substr(0, slash)));
         }
         const std::string leaf = path.substr(start);
         if (entry->isFolder) {
-            ASSIGN_OR_RETURN(UniqueFd folder, OpenOrCreateFolder(parent.get(), leaf, options.folderMode, fullPath));
+            ASSIGN_OR_RETURN(cached, OpenOrCreateFolder(parent.get(), leaf, options, fullPath));
+            cachedPath = path;
             continue;
         }
-        UniqueFd file(::openat(parent.get(), leaf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+        UniqueFd file(::openat(parent.get(), leaf.c_str(),
+                               O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
                                options.fileMode));
         if (!file) return SystemError(fullPath, "cannot create file");
         RETURN_IF_ERROR(reader.ReadData([&](const char* data, size_t size) {
             return WriteAll(file.get(), data, size, fullPath);
         }));
         if (::close(file.release()) != 0) return SystemError(fullPath, "close failed");
+        const size_t lastSlash = path.rfind('/');
+        cachedPath = lastSlash == std::string::npos ? std::string() : path.substr(0, lastSlash);
+        cached = std::move(parent);
     }
 }

@@ -87,6 +87,16 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     return out;
 }
 
+size_t Utf16Length(std::string_view utf8) {
+    size_t length = 0;
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t cp = 0;
+        length += DecodeUtf8(utf8, pos, cp) && cp >= 0x10000 ? 2 : 1;
+    }
+    return length;
+}
+
 std::string Utf16ToUtf8(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size());

@@ -23,3 +23,7 @@ std::string Utf16ToLeBytes(std::u16string_view text);
 
 /// UTF-16LE bytes to code units; a single odd byte at the end is ignored.
 std::u16string LeBytesToUtf16(std::string_view bytes);
+
+/// The length of UTF-8 text in UTF-16 code units, as a UTF-16 record stores it (a character
+/// beyond U+FFFF counts 2; an invalid byte counts 1, as its U+FFFD).
+size_t Utf16Length(std::string_view utf8);

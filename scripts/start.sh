@@ -5,8 +5,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/build.sh"
 program="$root/build/program/albavis"
 if [ ! -x "$program" ]; then
-  echo "Built everything into $root/build/program; the gallery application's main window is not part of this build yet."
-  exit 0
+  echo "$program was not built." >&2
+  exit 1
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: starting under xvfb-run."

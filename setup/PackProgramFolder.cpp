@@ -1,4 +1,5 @@
-// Build tool: packs the installation tree into the setup payload, leaving out the setup program.
+// Build tool: packs the installation tree into the setup payload, leaving out the setup program
+// and what the gallery application writes there when it is run from the build.
 // Usage: pack-program-folder <program folder> <payload file>
 // The payload file is replaced only when its bytes change, so the setup program is not relinked
 // for nothing.
@@ -19,6 +20,12 @@ namespace {
 
 constexpr const char* kSetupProgram = "albavista-setup";
 
+/// The files the gallery application makes in its program folder while it runs (the autosave
+/// album, albums kept aside, the info marker): a user's album does not belong in the installer.
+bool IsRunTimeFile(const std::string& name) {
+    return name == "albavis.gal" || name.rfind("albavis.gal.bad", 0) == 0 || name == "info";
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -30,7 +37,9 @@ Status PackTopLevel(const std::string& root, const std::string& package) {
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(folder)) {
         const std::string name = entry->d_name;
-        if (name != "." && name != ".." && name != kSetupProgram) names.push_back(name);
+        if (name != "." && name != ".." && name != kSetupProgram && !IsRunTimeFile(name)) {
+            names.push_back(name);
+        }
     }
     ::closedir(folder);
     // Byte order, as PackFolder keeps below the top level.

@@ -1,4 +1,4 @@
-// Dialog units follow the page's font, so the layout scales with it.
+// The logo and the license text that every wizard page may show.
 #include "PageLayout.h"
 
 #include <wx/statbmp.h>
@@ -6,13 +6,6 @@
 #include "EmbeddedBitmap.h"
 #include "setup_license.h"
 #include "setup_logo.h"
-
-void PlaceInDialogUnits(wxWindow* control, int x, int y, int width, int height) {
-    wxWindow* parent = control->GetParent();
-    const wxPoint position = parent->ConvertDialogToPixels(wxPoint(x, y));
-    const wxSize size = parent->ConvertDialogToPixels(wxSize(width, height));
-    control->SetSize(wxRect(position, size));
-}
 
 void AddLogo(wxWindow* page) {
     const wxBitmap logo = LoadEmbeddedBitmap(LogoResource());

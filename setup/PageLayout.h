@@ -1,12 +1,11 @@
-// Placing page controls at rectangles in dialog units, as the page templates give them.
+// The wizard pages' shared pieces: the logo and the license text.
 #pragma once
 
 #include <string_view>
 
 #include <wx/window.h>
 
-/// Moves and sizes `control` to the rectangle (dialog units of its parent's font).
-void PlaceInDialogUnits(wxWindow* control, int x, int y, int width, int height);
+#include "DialogUnits.h"
 
 /// Adds the maker's logo with a border at (7,7) dialog units, in the bitmap's own size.
 void AddLogo(wxWindow* page);

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "AlbumEditResults.h"
 #include "AlbumFileContents.h"
 #include "Result.h"
 
@@ -61,4 +63,73 @@ public:
     /// list. On failure the album is left exactly as it was. The caller shows the name and alias
     /// that `AlbumLoadInfo` reports as present.
     Result<AlbumLoadInfo> OpenAlbum(const std::string& path);
+
+    // Editing, as the main window does it. Every operation leaves the album consistent and says
+    // whether it is an autosave point; the caller saves (CAlbumAutosave::Save) when `mustSave`.
+    // Paths are compared exactly (byte for byte), as the file system does.
+
+    /// Add: appends each path that is not in the album yet, with angle 0 and the empty value.
+    /// A path equal to an entry already there (or added earlier in the same call) is reported in
+    /// `duplicates` and not added. Always an autosave point.
+    AlbumAddResult AddFiles(const std::vector<std::string>& paths);
+
+    /// Remove: with an entry selected, takes it out with its description value and selects the
+    /// entry now at its place (the new last one when it was last, none when the list is empty).
+    /// Always an autosave point, also with nothing selected.
+    AlbumEditResult RemoveItem(AlbumSelection selected);
+
+    /// Up: the selected entry moves one place up and stays selected. Nothing happens (and nothing
+    /// is saved) with no selection or the first entry selected.
+    AlbumEditResult MoveUp(AlbumSelection selected);
+
+    /// Down: the selected entry moves one place down and stays selected. Nothing happens (and
+    /// nothing is saved) with no selection or the last entry selected.
+    AlbumEditResult MoveDown(AlbumSelection selected);
+
+    /// Sort: orders the entries by file name (the text after the last '/'), comparing UTF-16 code
+    /// units (every upper-case letter before every lower-case one); equal names keep their order.
+    /// The selection stays on its entry unless the exchange sort took that entry out of its place
+    /// (some entry after it had a smaller name): then nothing is selected. Never saves.
+    AlbumEditResult SortByFileName(AlbumSelection selected);
+
+    /// The description of an entry as the description edit shows it: its value before the last
+    /// ';' ("" for an entry without a value or without ';').
+    std::string DescriptionOf(size_t index) const;
+
+    /// Description change: sets the selected entry's value to `text`, ";" and its angle. An
+    /// autosave point; with nothing selected nothing happens.
+    AlbumEditResult StoreDescription(AlbumSelection selected, std::string_view text);
+
+    /// Rotation by the photo preview: turns the selected entry by 90 degrees and sets its value
+    /// to `editText` (the description edit's text), ";" and the new angle. An autosave point; with
+    /// nothing selected nothing happens.
+    AlbumEditResult Rotate(AlbumSelection selected, RotationDirection direction,
+                           std::string_view editText);
+
+    /// Clear list answered Yes: empties the items, the album strings and the description map;
+    /// the name and the alias stay. (Answered No, the album is saved all the same.)
+    AlbumEditResult ClearList();
+
+    /// Set descriptions as filenames: every entry's value becomes its file name without the
+    /// extension, ";" and its angle. Always an autosave point.
+    AlbumEditResult SetDescriptionsAsFilenames();
+
+    /// The items the status tips count as described: values longer than 2 UTF-16 code units
+    /// (";0" alone is not a description; a rotated entry without one counts).
+    size_t CountDescribedItems() const;
 };
+
+/// The angle after one turn: clockwise adds 90 and gives 0 from 360 on; counter-clockwise
+/// subtracts 90 and adds 360 below 0 (so a hand-made 45 turns to 135 or 315).
+int32_t RotatedAngle(int32_t angle, RotationDirection direction);
+
+/// The sort key of a path: the text after its last '/' (the whole path when it has none).
+std::string_view FileNameOf(std::string_view path);
+
+/// The description "Set descriptions as filenames" gives a path: the path cut before its last '.'
+/// ("" when it has none), then the part after the last '/'.
+std::string DescriptionFromFileName(std::string_view path);
+
+/// A photo is an entry whose extension, from the last '.', is ".jpg" or ".jpeg" in any case;
+/// every other entry is a clip.
+bool IsPhotoPath(std::string_view path);

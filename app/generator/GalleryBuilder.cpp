@@ -113,9 +113,11 @@ void CGalleryBuilder::MakeClipFiles(const std::string& path, const ItemNames& na
     SetStatusText(Text("ConvertToFlv"));
     const Status converted = ConvertMovieToFlv(
         path, out + "w/" + names.videoName, m_options.m_nMediumWidth, m_options.m_nMediumHeight,
-        [this](int percent) { m_observer.OnProgress(percent); });
-    // A clip that cannot be converted is reported; the gallery goes on without its video.
-    if (!converted.ok()) m_observer.OnMessage(converted.error().message);
+        [this](int percent) { m_observer.OnProgress(percent); }, m_job.idle);
+    // A clip that cannot be converted is reported; the gallery goes on without its video. A stop
+    // ends the conversion at once and is no failure to report.
+    if (!converted.ok() && converted.error().code != ErrorCode::kCancelled)
+        m_observer.OnMessage(converted.error().message);
     SetStatusText(savedStatus);
     SendProgress(savedProgress);
 }

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@ extern char** environ;
 namespace {
 
 constexpr size_t kErrorTailLimit = 4096;
+// How often a running program's stop flag is looked at.
+constexpr int kStopPollMilliseconds = 50;
 
 struct SpawnActions {
     posix_spawn_file_actions_t actions;
@@ -44,8 +47,11 @@ void TakeLines(std::string& pending, const std::function<void(const std::string&
 }  // namespace
 
 Result<ChildOutcome> RunChildProcess(const std::vector<std::string>& arguments,
-                                     const std::function<void(const std::string&)>& onOutputLine) {
+                                     const std::function<void(const std::string&)>& onOutputLine,
+                                     const std::atomic<bool>* stop) {
     if (arguments.empty()) return MakeError(ErrorCode::kInvalidArgument, "no program to run");
+    const auto stopped = [stop] { return stop && stop->load(); };
+    if (stopped()) return MakeError(ErrorCode::kCancelled, arguments[0] + ": stopped");
     UniqueFd outRead, outWrite, errRead, errWrite;
     if (!MakePipe(outRead, outWrite) || !MakePipe(errRead, errWrite)) {
         return MakeError(ErrorCode::kUnavailable, arguments[0] + ": cannot make pipes");
@@ -73,11 +79,19 @@ Result<ChildOutcome> RunChildProcess(const std::vector<std::string>& arguments,
     char buffer[8192];
     pollfd fds[2] = {{outRead.get(), POLLIN, 0}, {errRead.get(), POLLIN, 0}};
     int open = 2;
+    bool killed = false;
     while (open > 0) {
-        if (::poll(fds, 2, -1) < 0) {
+        if (stopped()) {
+            ::kill(child, SIGKILL);
+            killed = true;
+            break;
+        }
+        const int ready = ::poll(fds, 2, stop ? kStopPollMilliseconds : -1);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             break;
         }
+        if (ready == 0) continue;
         for (pollfd& fd : fds) {
             if (fd.fd < 0 || !(fd.revents & (POLLIN | POLLHUP | POLLERR))) continue;
             const ssize_t count = ::read(fd.fd, buffer, sizeof buffer);
@@ -97,11 +111,12 @@ Result<ChildOutcome> RunChildProcess(const std::vector<std::string>& arguments,
             }
         }
     }
-    if (!pendingOut.empty() && onOutputLine) onOutputLine(pendingOut);
+    if (!killed && !pendingOut.empty() && onOutputLine) onOutputLine(pendingOut);
 
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    if (killed) return MakeError(ErrorCode::kCancelled, arguments[0] + ": stopped");
     ChildOutcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status)
                                          : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);

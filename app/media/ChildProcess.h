@@ -1,6 +1,7 @@
 // Runs a program with an argument vector (never through a shell) and reads its output lines.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ struct ChildOutcome {
 
 /// Starts `arguments[0]` (looked up in PATH) with the arguments as they are, standard input from
 /// /dev/null, and calls `onOutputLine` for every line of its standard output while it runs.
-/// Returns once it has ended. kUnavailable when it cannot be started.
+/// Returns once it has ended. kUnavailable when it cannot be started. When `stop` (may be null)
+/// is set, before the start or while the program runs (looked at least every 50 ms), the program
+/// is killed at once and reaped, and the result is kCancelled.
 Result<ChildOutcome> RunChildProcess(const std::vector<std::string>& arguments,
-                                     const std::function<void(const std::string&)>& onOutputLine);
+                                     const std::function<void(const std::string&)>& onOutputLine,
+                                     const std::atomic<bool>* stop = nullptr);

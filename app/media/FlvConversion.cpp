@@ -65,7 +65,7 @@ int FlvProgressPercent(int64_t outputSeconds, int64_t clipSeconds) {
 }
 
 Status RunFlvConversion(const FlvParameters& parameters, int64_t clipSeconds,
-                        const FlvProgress& progress) {
+                        const FlvProgress& progress, const std::atomic<bool>* stop) {
     int lastPercent = -1;
     auto onLine = [&](const std::string& line) {
         if (line.compare(0, kOutTimeKey.size(), kOutTimeKey) != 0) return;
@@ -78,8 +78,12 @@ Status RunFlvConversion(const FlvParameters& parameters, int64_t clipSeconds,
         if (percent != lastPercent && progress) progress(percent);
         lastPercent = percent;
     };
-    auto outcome = RunChildProcess(ToFfmpegCommand(BuildFlvArguments(parameters)), onLine);
-    if (!outcome.ok()) return outcome.error();
+    auto outcome = RunChildProcess(ToFfmpegCommand(BuildFlvArguments(parameters)), onLine, stop);
+    if (!outcome.ok()) {
+        // A stopped conversion leaves no half-written video behind.
+        if (outcome.error().code == ErrorCode::kCancelled) ::unlink(parameters.outputName.c_str());
+        return outcome.error();
+    }
     if (outcome.value().exitCode != 0) {
         ::unlink(parameters.outputName.c_str());
         std::string message = LastLine(outcome.value().errorTail);
@@ -91,7 +95,8 @@ Status RunFlvConversion(const FlvParameters& parameters, int64_t clipSeconds,
 }
 
 Status ConvertMovieToFlv(const std::string& clipPath, const std::string& targetPath,
-                         int32_t mediumWidth, int32_t mediumHeight, const FlvProgress& progress) {
+                         int32_t mediumWidth, int32_t mediumHeight, const FlvProgress& progress,
+                         const std::atomic<bool>* stop) {
     auto info = ReadClipInfo(clipPath);
     if (!info.ok()) return info.error();
     int32_t width = 0;
@@ -108,5 +113,5 @@ Status ConvertMovieToFlv(const std::string& clipPath, const std::string& targetP
     parameters.outputName = targetPath;
     parameters.widthText = std::to_string(width + width % 2);
     parameters.heightText = std::to_string(height + height % 2);
-    return RunFlvConversion(parameters, info.value().videoSeconds, progress);
+    return RunFlvConversion(parameters, info.value().videoSeconds, progress, stop);
 }

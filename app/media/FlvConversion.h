@@ -1,6 +1,7 @@
 // Conversion of a clip into the gallery's Flash video with the Debian ffmpeg program.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,10 +34,14 @@ std::vector<std::string> ToFfmpegCommand(std::vector<std::string> arguments);
 int FlvProgressPercent(int64_t outputSeconds, int64_t clipSeconds);
 
 /// Runs ffmpeg on the parameters, reporting progress. On failure the partial output is deleted and
-/// the error carries ffmpeg's own message.
+/// the error carries ffmpeg's own message. When `stop` (may be null) is set, ffmpeg is killed at
+/// once (it is looked at least every 50 ms), the partial output is deleted and the result is
+/// kCancelled.
 Status RunFlvConversion(const FlvParameters& parameters, int64_t clipSeconds,
-                        const FlvProgress& progress);
+                        const FlvProgress& progress, const std::atomic<bool>* stop = nullptr);
 /// Converts the clip into `targetPath`: its frame size fitted into the medium box, odd sides raised
-/// by one. A clip without video fails with "Incorrect frame size" and writes nothing.
+/// by one. A clip without video fails with "Incorrect frame size" and writes nothing. `stop` as
+/// for RunFlvConversion.
 Status ConvertMovieToFlv(const std::string& clipPath, const std::string& targetPath,
-                         int32_t mediumWidth, int32_t mediumHeight, const FlvProgress& progress);
+                         int32_t mediumWidth, int32_t mediumHeight, const FlvProgress& progress,
+                         const std::atomic<bool>* stop = nullptr);

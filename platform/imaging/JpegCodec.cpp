@@ -28,6 +28,12 @@ void CJpegCodec::HandleDeleter::operator()(void* handle) const {
 }
 
 CJpegCodec::CJpegCodec() = default;
+
+Error CJpegCodec::DropDecoder(Error error) {
+    // A failed read leaves the handle mid-way: the next header read would report 0 x 0.
+    m_decoder.reset();
+    return error;
+}
 CJpegCodec::~CJpegCodec() = default;
 
 Result<JpegInfo> CJpegCodec::ReadInfo(std::string_view jpeg) {
@@ -39,7 +45,7 @@ Result<JpegInfo> CJpegCodec::ReadInfo(std::string_view jpeg) {
     int colourSpace = 0;
     if (tjDecompressHeader3(m_decoder.get(), Bytes(jpeg), jpeg.size(), &width, &height,
                             &subsampling, &colourSpace) != 0) {
-        return TurboError(m_decoder.get(), ErrorCode::kDataLoss, "JPEG header");
+        return DropDecoder(TurboError(m_decoder.get(), ErrorCode::kDataLoss, "JPEG header"));
     }
     JpegInfo info;
     info.width = width;
@@ -81,7 +87,7 @@ Status CJpegCodec::DecodeInto(std::string_view jpeg, int32_t minWidth, int32_t m
         if (tjDecompress2(m_decoder.get(), Bytes(jpeg), jpeg.size(), image.pixels.data(), width, 0,
                           height, TJPF_RGB, 0) != 0 &&
             tjGetErrorCode(m_decoder.get()) == TJERR_FATAL) {
-            return TurboError(m_decoder.get(), ErrorCode::kDataLoss, "JPEG data");
+            return DropDecoder(TurboError(m_decoder.get(), ErrorCode::kDataLoss, "JPEG data"));
         }
         return OkStatus();
     }
@@ -91,7 +97,7 @@ Status CJpegCodec::DecodeInto(std::string_view jpeg, int32_t minWidth, int32_t m
     if (tjDecompress2(m_decoder.get(), Bytes(jpeg), jpeg.size(), cmyk.data(), width, 0, height,
                       TJPF_CMYK, 0) != 0 &&
         tjGetErrorCode(m_decoder.get()) == TJERR_FATAL) {
-        return TurboError(m_decoder.get(), ErrorCode::kDataLoss, "JPEG data");
+        return DropDecoder(TurboError(m_decoder.get(), ErrorCode::kDataLoss, "JPEG data"));
     }
     for (size_t i = 0; i < pixelCount; ++i) {
         const unsigned black = cmyk[i * 4 + 3];

@@ -50,6 +50,8 @@ public:
 
 private:
     using Handle = std::unique_ptr<void, HandleDeleter>;
+    /// Forgets the decoder after a failure, so the next call starts with a fresh one.
+    Error DropDecoder(Error error);
     Handle m_decoder;
     Handle m_encoder;
     Handle m_transformer;

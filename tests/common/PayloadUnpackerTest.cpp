@@ -1,6 +1,8 @@
 // Unpacking: the round trip of a tree, and archives that try to write outside the target.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "ByteSource.h"
@@ -79,4 +81,35 @@ TEST(PayloadUnpacker, TruncatedArchiveFailsAfterTheWholeEntries) {
     ASSERT_FALSE(unpacked.ok());
     EXPECT_EQ(unpacked.error().code, ErrorCode::kDataLoss);
     EXPECT_EQ(ReadWholeFile(tmp / "dst/a"), "1");
+}
+
+TEST(PayloadUnpacker, EntriesGoWhereTheyBelongInAnyOrderAndDepth) {
+    // Each folder before its contents, one folder at a time down to the deepest the names allow,
+    // then entries that jump back up and across, which the kept folder must not misplace.
+    std::string archive;
+    std::string deep;
+    for (int level = 0; level < 1000; ++level) {
+        deep += "d\\";
+        archive += FolderEntry(deep);
+    }
+    archive += FileEntry(deep + "bottom", "b") + FileEntry("top", "t") + FolderEntry("dd\\") +
+               FileEntry("dd\\x", "x") + FileEntry("d\\d\\mid", "m") + FileEntry("d\\dx", "dx");
+    TempFolder tmp;
+    fs::create_directories(tmp / "dst");
+    const mode_t oldMask = ::umask(077);
+    UnpackOptions options;
+    options.exactFolderMode = true;
+    CMemoryByteSource source(archive);
+    const Status unpacked = UnpackPayloadArchive(source, tmp / "dst", options);
+    ::umask(oldMask);
+    ASSERT_TRUE(unpacked.ok()) << unpacked.error().message;
+    EXPECT_EQ(ReadWholeFile(tmp / "dst/top"), "t");
+    EXPECT_EQ(ReadWholeFile(tmp / "dst/dd/x"), "x");
+    EXPECT_EQ(ReadWholeFile(tmp / "dst/d/d/mid"), "m");
+    EXPECT_EQ(ReadWholeFile(tmp / "dst/d/dx"), "dx");
+    std::string bottom = tmp / "dst/";
+    for (int level = 0; level < 1000; ++level) bottom += "d/";
+    EXPECT_EQ(ReadWholeFile(bottom + "bottom"), "b");
+    EXPECT_EQ(fs::status(tmp / "dst/d/d").permissions(), static_cast<fs::perms>(0755)) << "exactly, mask or not";
+    EXPECT_EQ(fs::status(tmp / "dst/dd").permissions(), static_cast<fs::perms>(0755));
 }

@@ -20,3 +20,19 @@ TEST(Utf16, LittleEndianBytes) {
     EXPECT_EQ(Utf16ToLeBytes(u"A\u20AC"), std::string("A\0\xAC\x20", 4));
     EXPECT_EQ(LeBytesToUtf16(std::string("A\0B", 3)), u"A");
 }
+
+TEST(Utf16, LengthCountsCodeUnits) {
+    const std::pair<std::string, size_t> cases[] = {
+        {"", 0},
+        {"http://", 7},
+        {"a\xC3\xA9\xE2\x82\xAC", 3},
+        {"\xF0\x9F\x98\x80", 2},
+        {"\xC3", 1},
+        {"ab\xFF\xFE", 4},
+    };
+    for (const auto& [text, length] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Utf16Length(text), length);
+        EXPECT_EQ(Utf16Length(text), Utf8ToUtf16(text).size());
+    }
+}

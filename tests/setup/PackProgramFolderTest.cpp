@@ -44,9 +44,14 @@ TEST(PackProgramFolder, PacksTheTreeWithoutTheSetupProgram) {
     WriteWholeFile(tmp / "tree/app.dat", "table");
     WriteWholeFile(tmp / "tree/html/index.html", "page");
     WriteWholeFile(tmp / "tree/albavista-setup", "not part of what it installs");
+    // What the gallery application writes when it runs from the build stays out too.
+    WriteWholeFile(tmp / "tree/albavis.gal", "the developer's album");
+    WriteWholeFile(tmp / "tree/albavis.gal.bad1", "an album kept aside");
+    WriteWholeFile(tmp / "tree/info", "");
+    WriteWholeFile(tmp / "tree/html/info", "a page's own file keeps its place");
     ASSERT_EQ(Pack(tmp / "tree", tmp / "payload.pkg"), 0);
     EXPECT_EQ(EntryNames(tmp / "payload.pkg"),
-              (std::vector<std::string>{"app.dat", "html/", "html/index.html", "uninst"}));
+              (std::vector<std::string>{"app.dat", "html/", "html/index.html", "html/info", "uninst"}));
 }
 
 TEST(PackProgramFolder, ALinkInTheTreeFailsThePacking) {

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "FileUtils.h"
+#include "UploadStore.h"
 #include "WebsiteTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -18,10 +20,17 @@ namespace {
 /// The application's side of one upload, request by request.
 class CUploader {
 public:
-    CUploader(const CLighttpd& server, std::string album, std::string package, std::string alias = "")
-        : m_server(server), m_album(std::move(album)), m_package(std::move(package)), m_alias(std::move(alias)) {}
+    CUploader(const CLighttpd& server, std::string album, std::string package,
+              std::string alias = "")
+        : m_server(server),
+          m_album(std::move(album)),
+          m_package(std::move(package)),
+          m_alias(std::move(alias)) {}
 
-    std::string Init() const { return Command("INIT", {"X-FileSize: " + Size()}).body; }
+    /// `timeoutMs`: the client stops waiting for the reply after that long.
+    std::string Init(std::optional<long> timeoutMs = std::nullopt) const {
+        return Command("INIT", {"X-FileSize: " + Size()}, timeoutMs).body;
+    }
     std::string Put(size_t offset, std::optional<size_t> cutAfter = std::nullopt,
                     std::function<void()> beforeCut = {}) const {
         HttpRequest request = Request("PUT", {});
@@ -31,12 +40,21 @@ public:
         request.beforeCut = std::move(beforeCut);
         return Send(request).body;
     }
-    std::string End() const {
+    /// A PUT of the whole package that stops after `pauseAt` bytes until `onPause` returns.
+    std::string PutPausing(size_t pauseAt, std::function<void()> onPause) const {
+        HttpRequest request = Request("PUT", {});
+        request.method = "PUT";
+        request.body = m_package;
+        request.pauseAt = pauseAt;
+        request.onPause = std::move(onPause);
+        return Send(request).body;
+    }
+    std::string End(std::optional<long> timeoutMs = std::nullopt) const {
         std::vector<std::string> headers;
         if (!m_alias.empty()) headers.push_back("X-GalleryAlias: " + m_alias);
         headers.push_back("X-Private: 0");
         headers.push_back("X-FileSize: " + Size());
-        return Command("END", headers).body;
+        return Command("END", headers, timeoutMs).body;
     }
     /// INIT, PUT from the offset INIT gave, END; the final reply ("DONE", "OK" or an error).
     std::string Run() const {
@@ -57,9 +75,12 @@ private:
         request.headers.push_back("X-Command: " + command);
         return request;
     }
-    HttpReply Command(const std::string& command, const std::vector<std::string>& extra) const {
-        HttpReply reply = Send(Request(command, extra));
-        EXPECT_EQ(reply.Header("Content-Type"), "text/plain");
+    HttpReply Command(const std::string& command, const std::vector<std::string>& extra,
+                      std::optional<long> timeoutMs = std::nullopt) const {
+        HttpRequest request = Request(command, extra);
+        request.timeoutMs = timeoutMs;
+        HttpReply reply = Send(request);
+        if (!timeoutMs) EXPECT_EQ(reply.Header("Content-Type"), "text/plain");
         return reply;
     }
 
@@ -80,7 +101,8 @@ std::map<std::string, std::string> Tree(const std::string& folder) {
 }
 
 /// What a sample package unpacks to, for comparing trees.
-std::map<std::string, std::string> ExpectedTree(const std::string& marker, size_t pictureBytes, const std::string& album) {
+std::map<std::string, std::string> ExpectedTree(const std::string& marker, size_t pictureBytes,
+                                                const std::string& album) {
     CSiteCopy scratch;
     const std::string folder = scratch.Root() + "/expected";
     fs::create_directories(folder + "/p");
@@ -89,7 +111,8 @@ std::map<std::string, std::string> ExpectedTree(const std::string& marker, size_
     WriteWholeFile(folder + "/galdata.js", "var gallery = '" + marker + "';");
     for (int i = 0; i < 3; ++i) {
         std::string picture(pictureBytes, static_cast<char>('a' + i));
-        picture.replace(0, std::min(marker.size(), picture.size()), marker.substr(0, picture.size()));
+        picture.replace(0, std::min(marker.size(), picture.size()),
+                        marker.substr(0, picture.size()));
         WriteWholeFile(folder + "/p/0" + std::to_string(i) + ".jpg", picture);
     }
     WriteWholeFile(folder + "/a/script.js", "// " + marker);
@@ -118,7 +141,8 @@ std::set<std::string> IndexedFolders(const CSiteCopy& site) {
 
 class UploadServerTest : public ::testing::Test {
 protected:
-    std::string Login(const std::string& email, const std::string& password, HttpReply* reply = nullptr) {
+    std::string Login(const std::string& email, const std::string& password,
+                      HttpReply* reply = nullptr) {
         HttpRequest request;
         request.method = "POST";
         request.url = m_server.CgiUrl();
@@ -127,14 +151,33 @@ protected:
         HttpReply answer = Send(request);
         if (reply) *reply = answer;
         std::string cookies;
-        for (const std::string& line : answer.SetCookies()) cookies += line.substr(0, line.find(';')) + "; ";
+        for (const std::string& line : answer.SetCookies())
+            cookies += line.substr(0, line.find(';')) + "; ";
         return cookies;
     }
     HttpReply Remove(const std::string& dir, const std::string& cookies) {
         HttpRequest request;
         request.url = m_server.CgiUrl() + "?dir=" + dir + "&op=remove";
         request.cookies = cookies;
+        request.timeoutMs = 20000;
         return Send(request);
+    }
+    CUploadStore StoreOf(const std::string& album) const {
+        return CUploadStore(m_site.Photos() + "/", NameTokenOf(album));
+    }
+    /// The hidden work folders in HTDOCS.
+    std::vector<std::string> WorkFolders() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_site.Photos())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(".install.", 0) == 0 || name.rfind(".remove.", 0) == 0)
+                names.push_back(name);
+        }
+        return names;
+    }
+    static std::string EncodedEmail() {
+        const std::string email = ALBAVISTA_EXAMPLE_EMAIL;
+        return email.substr(0, email.find('@')) + "%40" + email.substr(email.find('@') + 1);
     }
 
     CSiteCopy m_site;
@@ -151,8 +194,9 @@ TEST_F(UploadServerTest, AFullUploadInstallsTheGallery) {
     expected["alias"] = m_site.Photos().substr(0, 0) + "../htdocs/photos/summer";
     EXPECT_EQ(Tree(m_site.Photos() + "/GAL1"), expected);
     EXPECT_EQ(Get(m_server.Url("/photos/summer/index.html")).body, "<html>summer</html>");
-    EXPECT_FALSE(fs::exists(m_site.Photos() + "/gallery"));
-    EXPECT_FALSE(fs::exists(m_site.Photos() + "/gallery.dat"));
+    EXPECT_FALSE(fs::exists(StoreOf("Summer").ParamPath()));
+    EXPECT_FALSE(fs::exists(StoreOf("Summer").DataPath()));
+    EXPECT_TRUE(WorkFolders().empty());
     const HttpReply index = Get(m_server.Url("/photos/"));
     EXPECT_NE(index.body.find("<a href=/photos/GAL1>Summer</a>"), std::string::npos) << index.body;
 }
@@ -162,7 +206,7 @@ TEST_F(UploadServerTest, ABrokenUploadResumesWhereItBroke) {
     CUploader uploader(m_server, "Resumed", package);
     ASSERT_EQ(uploader.Init(), "OK0");
     // The connection breaks only once the server has stored some of the bytes sent before it.
-    const std::string data = m_site.Photos() + "/gallery.dat";
+    const std::string data = StoreOf("Resumed").DataPath();
     uploader.Put(0, 400000, [&] {
         for (int wait = 0; wait < 200 && GetFileSize64(data) <= 0; ++wait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -173,7 +217,7 @@ TEST_F(UploadServerTest, ABrokenUploadResumesWhereItBroke) {
     const size_t stored = std::stoul(init.substr(2));
     EXPECT_GT(stored, 0u);
     EXPECT_LE(stored, 400000u);
-    EXPECT_EQ(ReadWholeFile(m_site.Photos() + "/gallery.dat"), package.substr(0, stored));
+    EXPECT_EQ(ReadWholeFile(data), package.substr(0, stored));
     EXPECT_EQ(uploader.End(), "ERR03");
     EXPECT_EQ(uploader.Put(stored), "OK");
     EXPECT_EQ(uploader.End(), "OK");
@@ -189,7 +233,7 @@ TEST_F(UploadServerTest, AnUploadWhoseBytesAllArrivedInstallsAtInit) {
     EXPECT_EQ(Tree(m_site.Photos() + "/GAL1"), ExpectedTree("complete", 1000, "Complete"));
 }
 
-TEST_F(UploadServerTest, RacingUploadsNeverMixOrShareAFolder) {
+TEST_F(UploadServerTest, ConcurrentUploadsAllInstallOnceWholeAndUnmixed) {
     constexpr int kUploads = 6;
     std::mutex mutex;
     std::map<std::string, int> installed;  // album -> times reported installed
@@ -197,7 +241,10 @@ TEST_F(UploadServerTest, RacingUploadsNeverMixOrShareAFolder) {
     for (int i = 0; i < kUploads; ++i) {
         threads.emplace_back([&, i] {
             const std::string album = "Album" + std::to_string(i);
-            CUploader uploader(m_server, album, SampleGalleryPackage("marker" + std::to_string(i), 20000 + i * 1000));
+            CUploader uploader(
+                m_server, album,
+                SampleGalleryPackage("marker" + std::to_string(i), 200000 + i * 1000));
+            // A failed run is tried again, as a user would; it must never end in a second copy.
             for (int attempt = 0; attempt < 4; ++attempt) {
                 const std::string reply = uploader.Run();
                 if (reply == "OK" || reply == "DONE") {
@@ -210,7 +257,7 @@ TEST_F(UploadServerTest, RacingUploadsNeverMixOrShareAFolder) {
     }
     for (std::thread& thread : threads) thread.join();
 
-    ASSERT_FALSE(installed.empty()) << "the last INIT's upload always gets through";
+    EXPECT_EQ(installed.size(), static_cast<size_t>(kUploads)) << "every upload gets through";
     const std::set<std::string> folders = GalleryFolders(m_site);
     EXPECT_EQ(folders.size(), installed.size());
     std::set<std::string> found;
@@ -219,11 +266,128 @@ TEST_F(UploadServerTest, RacingUploadsNeverMixOrShareAFolder) {
         const std::string album = tree.count("title") ? tree.at("title") : "";
         SCOPED_TRACE(folder + " holds " + album);
         ASSERT_EQ(installed.count(album), 1u) << "installed without being reported";
+        EXPECT_EQ(installed.at(album), 1);
         const int i = album.back() - '0';
-        EXPECT_EQ(tree, ExpectedTree("marker" + std::to_string(i), 20000 + i * 1000, album)) << "whole and unmixed";
+        EXPECT_EQ(tree, ExpectedTree("marker" + std::to_string(i), 200000 + i * 1000, album))
+            << "whole and unmixed";
         EXPECT_TRUE(found.insert(album).second) << "installed twice";
     }
     EXPECT_EQ(IndexedFolders(m_site), folders);
+    EXPECT_TRUE(WorkFolders().empty());
+}
+
+TEST_F(UploadServerTest, ASlowUploadHoldsUpNoOtherRequest) {
+    ASSERT_EQ(CUploader(m_server, "Keep", SampleGalleryPackage("keep")).Run(), "OK");
+    const std::string package = SampleGalleryPackage("slow", 400000);
+    CUploader slow(m_server, "Slow", package);
+    ASSERT_EQ(slow.Init(), "OK0");
+    const std::string data = StoreOf("Slow").DataPath();
+    std::promise<void> paused;
+    std::promise<void> resume;
+    std::string putReply;
+    std::thread put([&] {
+        putReply = slow.PutPausing(package.size() / 2, [&] {
+            // u.cgi is inside the body now: it has stored some of it and waits for the rest.
+            EXPECT_TRUE(WaitFor([&] { return GetFileSize64(data) > 0; }));
+            paused.set_value();
+            resume.get_future().wait();
+        });
+    });
+    paused.get_future().wait();
+
+    // While the body stands still half-way, the index, a login, a removal and another album's
+    // upload all go through (each would wait out its 20 s limit behind a lock held by the PUT).
+    HttpRequest index;
+    index.url = m_server.CgiUrl() + "?op=index";
+    index.timeoutMs = 20000;
+    EXPECT_EQ(Send(index).body, "INDEX");
+    const std::string cookies = Login(EncodedEmail(), ALBAVISTA_EXAMPLE_PASSWORD);
+    EXPECT_NE(cookies.find("pass="), std::string::npos);
+    EXPECT_EQ(Remove("GAL1", cookies).status, 302);
+    EXPECT_EQ(CUploader(m_server, "Beside", SampleGalleryPackage("beside")).Run(), "OK");
+    resume.set_value();
+    put.join();
+
+    EXPECT_EQ(putReply, "OK");
+    EXPECT_EQ(slow.End(), "OK");
+    EXPECT_EQ(GalleryFolders(m_site), (std::set<std::string>{"GAL1", "GAL2"}));
+    EXPECT_EQ(Tree(m_site.Photos() + "/GAL1"), ExpectedTree("beside", 1000, "Beside"));
+    EXPECT_EQ(Tree(m_site.Photos() + "/GAL2"), ExpectedTree("slow", 400000, "Slow"));
+}
+
+TEST_F(UploadServerTest, ALostReplyOrABusyLockNeverInstallsTwice) {
+    const std::string package = SampleGalleryPackage("once", 5000);
+    const std::string program = m_site.Path("cgi-bin/u.cgi");
+    const struct {
+        const char* command;
+        const char* answer;
+    } cases[] = {{"END", "OK"}, {"INIT", "DONE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        CUploader uploader(m_server, std::string("Once ") + c.command, package);
+        ASSERT_EQ(uploader.Init(), "OK0");
+        ASSERT_EQ(uploader.Put(0), "OK");
+        const auto send = [&](std::optional<long> timeoutMs) {
+            return std::string(c.command) == "END" ? uploader.End(timeoutMs)
+                                                   : uploader.Init(timeoutMs);
+        };
+        CHeldSiteLock held(m_site.Path("conf/u.cfg"));
+        // The client gives up on a request that waits for the lock: its reply is lost, but u.cgi
+        // goes on. The client sends the request again.
+        EXPECT_EQ(send(300), "");
+        std::string again;
+        std::thread resent([&] { again = send(std::nullopt); });
+        WaitFor([&] { return CountProcessesOf(program) >= 2; });
+        held.Release();
+        resent.join();
+        EXPECT_EQ(again, c.answer);
+        EXPECT_TRUE(WaitFor([&] { return CountProcessesOf(program) == 0; }));
+        EXPECT_EQ(send(std::nullopt), c.answer) << "and once more, after both have ended";
+    }
+    EXPECT_EQ(GalleryFolders(m_site), (std::set<std::string>{"GAL1", "GAL2"}));
+    EXPECT_EQ(Tree(m_site.Photos() + "/GAL1"), ExpectedTree("once", 5000, "Once END"));
+    EXPECT_EQ(Tree(m_site.Photos() + "/GAL2"), ExpectedTree("once", 5000, "Once INIT"));
+    EXPECT_EQ(IndexedFolders(m_site), GalleryFolders(m_site));
+}
+
+TEST_F(UploadServerTest, AKilledInstallationLeavesNoPartOfAGallery) {
+    CPackageBytes bytes;
+    bytes.File("index.html", "<html>many</html>").Folder("p\\");
+    for (int i = 0; i < 4000; ++i)
+        bytes.File("p\\" + std::to_string(i) + ".jpg", std::string(2000, static_cast<char>(i)));
+    const std::string package = bytes.Bytes();
+    CUploader uploader(m_server, "Many", package);
+    ASSERT_EQ(uploader.Init(), "OK0");
+    ASSERT_EQ(uploader.Put(0), "OK");
+    ASSERT_TRUE(Get(m_server.CgiUrl() + "?op=index").body == "INDEX");
+
+    CCgiProcess end(m_site, UploadVariables("END", "Many",
+                                            {{"HTTP_X_FILESIZE", std::to_string(package.size())}}));
+    ASSERT_TRUE(WaitFor([&] {
+        const std::vector<std::string> work = WorkFolders();
+        return !work.empty() && fs::exists(m_site.Photos() + "/" + work.front() + "/index.html");
+    }));
+    {
+        // With the lock held the installation cannot put the gallery in place: it dies unpacking.
+        CHeldSiteLock held(m_site.Path("conf/u.cfg"));
+        ASSERT_EQ(WorkFolders().size(), 1u)
+            << "the unpacking ended before the test could hold the lock";
+        end.Kill();
+    }
+    EXPECT_TRUE(GalleryFolders(m_site).empty());
+    EXPECT_TRUE(IndexedFolders(m_site).empty());
+    EXPECT_EQ(Get(m_server.Url("/photos/GAL1/index.html")).status, 404);
+    EXPECT_EQ(WorkFolders().size(), 1u);
+
+    // A later request removes what the killed one left; the stored upload then installs once.
+    EXPECT_EQ(Get(m_server.CgiUrl() + "?op=index").body, "INDEX");
+    EXPECT_TRUE(WorkFolders().empty());
+    EXPECT_EQ(uploader.End(), "OK");
+    EXPECT_EQ(GalleryFolders(m_site), std::set<std::string>{"GAL1"});
+    EXPECT_EQ(Tree(m_site.Photos() + "/GAL1").size(), 4000u + 3u)
+        << "index.html, p, title and every picture";
+    EXPECT_EQ(uploader.End(), "OK");
+    EXPECT_EQ(GalleryFolders(m_site), std::set<std::string>{"GAL1"});
 }
 
 TEST_F(UploadServerTest, LoginSessionsAndRemoval) {
@@ -235,8 +399,13 @@ TEST_F(UploadServerTest, LoginSessionsAndRemoval) {
     EXPECT_EQ(wrong.status, 302);
     EXPECT_EQ(wrong.Header("Location"), "/login_in.html");
 
-    const std::string email = std::string(ALBAVISTA_EXAMPLE_EMAIL);
-    const std::string encoded = email.substr(0, email.find('@')) + "%40" + email.substr(email.find('@') + 1);
+    const std::string encoded = EncodedEmail();
+    const HttpReply viaGet = Get(m_server.CgiUrl() + "?op=login&email=" + encoded +
+                                 "&password=" + ALBAVISTA_EXAMPLE_PASSWORD);
+    EXPECT_EQ(viaGet.status, 405) << "a password never travels in a URL";
+    EXPECT_TRUE(viaGet.SetCookies().empty());
+    EXPECT_EQ(Login(encoded, std::string(ALBAVISTA_EXAMPLE_PASSWORD) + "%00junk"), "");
+
     HttpReply right;
     const std::string cookies = Login(encoded, ALBAVISTA_EXAMPLE_PASSWORD, &right);
     EXPECT_EQ(right.status, 302);
@@ -245,7 +414,8 @@ TEST_F(UploadServerTest, LoginSessionsAndRemoval) {
     ASSERT_EQ(setCookies.size(), 3u);
     EXPECT_EQ(setCookies[0], "login=" + encoded + "; path=/; HttpOnly; SameSite=Strict");
     EXPECT_EQ(setCookies[1].rfind("pass=", 0), 0u);
-    EXPECT_EQ(setCookies[1].find(ALBAVISTA_EXAMPLE_PASSWORD), std::string::npos) << "never the password";
+    EXPECT_EQ(setCookies[1].find(ALBAVISTA_EXAMPLE_PASSWORD), std::string::npos)
+        << "never the password";
     EXPECT_NE(setCookies[1].find("; HttpOnly; SameSite=Strict"), std::string::npos);
     EXPECT_EQ(setCookies[2], "photocookie=set; path=/; SameSite=Strict");
 
@@ -254,8 +424,10 @@ TEST_F(UploadServerTest, LoginSessionsAndRemoval) {
         std::string cookies;
     } refused[] = {
         {"no cookies", ""},
-        {"password in the cookie", "login=" + encoded + "; pass=" + ALBAVISTA_EXAMPLE_PASSWORD + "; photocookie=set"},
-        {"session of another user", "login=user%40example.com; " + cookies.substr(cookies.find("pass="))},
+        {"password in the cookie",
+         "login=" + encoded + "; pass=" + ALBAVISTA_EXAMPLE_PASSWORD + "; photocookie=set"},
+        {"session of another user",
+         "login=user%40example.com; " + cookies.substr(cookies.find("pass="))},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.why);
@@ -278,7 +450,8 @@ TEST_F(UploadServerTest, HostileInputChangesNothingOutsideHtdocs) {
     const auto outside = [&] {
         auto snapshot = m_site.Snapshot();
         std::erase_if(snapshot, [&](const auto& entry) {
-            return entry.first.rfind(m_site.Photos(), 0) == 0 || entry.first.rfind(m_site.Root() + "/lighttpd", 0) == 0 ||
+            return entry.first.rfind(m_site.Photos(), 0) == 0 ||
+                   entry.first.rfind(m_site.Root() + "/lighttpd", 0) == 0 ||
                    entry.first.rfind(m_site.Path("conf/sessions"), 0) == 0;
         });
         return snapshot;
@@ -297,16 +470,20 @@ TEST_F(UploadServerTest, HostileInputChangesNothingOutsideHtdocs) {
         SCOPED_TRACE(album);
         CUploader(m_server, "Hostile" + std::to_string(album++), package).Run();
     }
-    for (const char* alias : {"../../conf/passwd", "..", "GAL1", "index.html", "templates", "gallery.dat", "/tmp/x",
-                              "../login.html", ".htaccess"}) {
+    for (const char* alias : {"../../conf/passwd", "..", "GAL1", "index.html", "templates",
+                              "gallery.dat", "/tmp/x", "../login.html", ".htaccess"}) {
         SCOPED_TRACE(alias);
-        EXPECT_EQ(CUploader(m_server, std::string("Alias") + alias, SampleGalleryPackage("a"), alias).Run(), "OK");
+        EXPECT_EQ(
+            CUploader(m_server, std::string("Alias") + alias, SampleGalleryPackage("a"), alias)
+                .Run(),
+            "OK");
     }
-    for (const char* dir : {"..", "..%2F..%2Fconf", "%2E%2E", "GAL1%2F..%2F..", "templates", "index.html", "GAL01",
-                            "%2Ftmp", "", "GAL1%00"}) {
+    for (const char* dir : {"..", "..%2F..%2Fconf", "%2E%2E", "GAL1%2F..%2F..", "templates",
+                            "index.html", "GAL01", "%2Ftmp", "", "GAL1%00"}) {
         SCOPED_TRACE(dir);
         const HttpReply reply = Remove(dir, cookies);
-        EXPECT_TRUE(reply.status == 404 || reply.status == 400) << reply.status;  // lighttpd itself refuses %00
+        EXPECT_TRUE(reply.status == 404 || reply.status == 400)
+            << reply.status;  // lighttpd itself refuses %00
     }
     // Every installed gallery removed again, the aliases' links with them.
     for (const std::string& folder : GalleryFolders(m_site)) {

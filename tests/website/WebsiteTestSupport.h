@@ -1,9 +1,12 @@
-// Helpers of the website tests: raw packages, a copy of the staged site, lighttpd and HTTP requests.
+// Helpers of the website tests: raw packages, a copy of the staged site, lighttpd and HTTP
+// requests.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
-#include <map>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +35,8 @@ std::string NameTokenOf(const std::string& albumName);
 /// Hex of the bytes, two uppercase digits each.
 std::string Hex(const std::string& bytes);
 
-/// A copy of the staged site (cgi-bin, conf, htdocs without the Flash emulator) in a temporary folder.
+/// A copy of the staged site (cgi-bin, conf, htdocs without the Flash emulator) in a temporary
+/// folder.
 class CSiteCopy {
 public:
     CSiteCopy();
@@ -81,6 +85,11 @@ struct HttpRequest {
     std::optional<size_t> cutAfter;
     /// Runs once all bytes before the cut are sent, before the connection ends.
     std::function<void()> beforeCut;
+    /// Runs once when this many body bytes are sent; the rest follows when it returns.
+    std::optional<size_t> pauseAt;
+    std::function<void()> onPause;
+    /// Gives up after this many milliseconds (a client that stops waiting for the reply).
+    std::optional<long> timeoutMs;
     std::string cookies;
 };
 
@@ -89,6 +98,52 @@ HttpReply Send(const HttpRequest& request);
 
 /// A GET request without extra headers.
 HttpReply Get(const std::string& url);
+
+/// Holds the site lock of u.cgi (an exclusive flock on the configuration file) until destroyed.
+class CHeldSiteLock {
+public:
+    explicit CHeldSiteLock(const std::string& configPath);
+    ~CHeldSiteLock();
+    CHeldSiteLock(const CHeldSiteLock&) = delete;
+    CHeldSiteLock& operator=(const CHeldSiteLock&) = delete;
+    void Release();
+
+private:
+    int m_fd = -1;
+};
+
+/// u.cgi run by hand as a web server would, with `variables` besides the usual CGI ones, in the
+/// site's cgi-bin folder, `body` on its standard input.
+class CCgiProcess {
+public:
+    CCgiProcess(const CSiteCopy& site, const std::map<std::string, std::string>& variables,
+                const std::string& body = "");
+    ~CCgiProcess();
+    CCgiProcess(const CCgiProcess&) = delete;
+    CCgiProcess& operator=(const CCgiProcess&) = delete;
+    pid_t Pid() const { return m_pid; }
+    /// Waits for the end; the whole output (header lines and body).
+    std::string Finish();
+    /// Ends the program with SIGKILL and waits for it.
+    void Kill();
+
+private:
+    pid_t m_pid = -1;
+    int m_output = -1;
+    std::string m_bodyPath;
+};
+
+/// How many processes run the program file `path` now.
+int CountProcessesOf(const std::string& path);
+
+/// Calls `ready` every few milliseconds until it gives true, for at most 20 seconds; false when
+/// it never did.
+bool WaitFor(const std::function<bool()>& ready);
+
+/// The CGI variables of an upload request of the example account.
+std::map<std::string, std::string> UploadVariables(
+    const std::string& command, const std::string& album,
+    const std::map<std::string, std::string>& extra = {});
 
 /// The example account of the shipped site.
 std::vector<std::string> AuthHeaders(const std::string& email = ALBAVISTA_EXAMPLE_EMAIL,

@@ -21,7 +21,8 @@ CCgiRequest CCgiRequest::FromEnvironment() {
     for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
         const std::string text = *entry;
         const size_t equals = text.find('=');
-        if (equals != std::string::npos) variables[text.substr(0, equals)] = text.substr(equals + 1);
+        if (equals != std::string::npos)
+            variables[text.substr(0, equals)] = text.substr(equals + 1);
     }
     return CCgiRequest(std::move(variables));
 }
@@ -34,18 +35,20 @@ std::string CCgiRequest::Variable(const std::string& name) const {
 std::string CCgiRequest::Header(const std::string& name) const {
     std::string variable = "HTTP_";
     for (const char c : name) {
-        variable.push_back(c == '-' ? '_' : static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
+        variable.push_back(c == '-' ? '_'
+                                    : static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c));
     }
     return Variable(variable);
 }
 
 std::optional<uint64_t> CCgiRequest::ContentLength() const {
     const std::string text = Variable("CONTENT_LENGTH");
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
-    return ParseDeclaredSize(text);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return ParseSize(text);
 }
 
-void CCgiRequest::AddParameters(const std::string& text) const {
+void CCgiRequest::AddParameters(const std::string& text, std::map<std::string, std::string>& into) {
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find('&', start);
@@ -53,7 +56,7 @@ void CCgiRequest::AddParameters(const std::string& text) const {
         const std::string pair = text.substr(start, end - start);
         const size_t equals = pair.find('=');
         if (!pair.empty()) {
-            m_parameters[UrlDecode(pair.substr(0, equals))] =
+            into[UrlDecode(pair.substr(0, equals))] =
                 equals == std::string::npos ? std::string() : UrlDecode(pair.substr(equals + 1));
         }
         start = end + 1;
@@ -61,13 +64,12 @@ void CCgiRequest::AddParameters(const std::string& text) const {
 }
 
 void CCgiRequest::ReadQuery() const {
-    if (m_parametersRead) return;
-    m_parametersRead = true;
-    AddParameters(Variable("QUERY_STRING"));
+    if (m_queryRead) return;
+    m_queryRead = true;
+    AddParameters(Variable("QUERY_STRING"), m_query);
 }
 
 void CCgiRequest::ReadForm(int body) {
-    ReadQuery();
     if (Variable("CONTENT_TYPE").rfind("application/x-www-form-urlencoded", 0) != 0) return;
     const uint64_t length = std::min(ContentLength().value_or(kMaxFormSize), kMaxFormSize);
     std::string form(static_cast<size_t>(length), '\0');
@@ -79,13 +81,19 @@ void CCgiRequest::ReadForm(int body) {
         done += static_cast<size_t>(got);
     }
     form.resize(done);
-    AddParameters(form);
+    AddParameters(form, m_form);
 }
 
 std::string CCgiRequest::Parameter(const std::string& name) const {
+    if (m_form.count(name) != 0) return FormField(name);
     ReadQuery();
-    const auto found = m_parameters.find(name);
-    return found == m_parameters.end() ? std::string() : found->second;
+    const auto found = m_query.find(name);
+    return found == m_query.end() ? std::string() : found->second;
+}
+
+std::string CCgiRequest::FormField(const std::string& name) const {
+    const auto found = m_form.find(name);
+    return found == m_form.end() ? std::string() : found->second;
 }
 
 std::string CCgiRequest::Cookie(const std::string& name) const {
@@ -101,7 +109,8 @@ std::string CCgiRequest::Cookie(const std::string& name) const {
             if (equals != std::string::npos && pair.substr(0, equals) == name) {
                 // A cookie's "+" is a plus, not a blank.
                 std::string value;
-                for (const char c : pair.substr(equals + 1)) value += c == '+' ? std::string("%2B") : std::string(1, c);
+                for (const char c : pair.substr(equals + 1))
+                    value += c == '+' ? std::string("%2B") : std::string(1, c);
                 const std::string decoded = UrlDecode(value);
                 return decoded;
             }

@@ -10,7 +10,8 @@
 class CCgiRequest {
 public:
     /// A request made of the given CGI variables (tests build them by hand).
-    explicit CCgiRequest(std::map<std::string, std::string> variables) : m_variables(std::move(variables)) {}
+    explicit CCgiRequest(std::map<std::string, std::string> variables)
+        : m_variables(std::move(variables)) {}
 
     /// The variables of this process.
     static CCgiRequest FromEnvironment();
@@ -33,15 +34,19 @@ public:
     /// when absent.
     std::string Parameter(const std::string& name) const;
 
+    /// A URL-decoded field of the posted form only (never the query string); empty when absent.
+    std::string FormField(const std::string& name) const;
+
     /// A percent-decoded cookie value from HTTP_COOKIE; empty when absent.
     std::string Cookie(const std::string& name) const;
 
 private:
     void ReadQuery() const;
-    void AddParameters(const std::string& text) const;
+    static void AddParameters(const std::string& text, std::map<std::string, std::string>& into);
 
     std::map<std::string, std::string> m_variables;
     // Filled on first use, from const accessors too.
-    mutable std::map<std::string, std::string> m_parameters;
-    mutable bool m_parametersRead = false;
+    mutable std::map<std::string, std::string> m_query;
+    mutable bool m_queryRead = false;
+    std::map<std::string, std::string> m_form;
 };

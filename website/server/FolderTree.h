@@ -4,5 +4,7 @@
 #include <string>
 
 /// Removes `name` inside the folder `parent` (a descriptor) with everything in it. A link is
-/// removed as a link. False when something could not be removed.
+/// removed as a link. However deep the tree, at most three descriptors are open at a time: the
+/// walk goes back up through "..", checking that it arrives where it came from. Stops and
+/// returns false at the first entry that cannot be removed.
 bool RemoveTreeAt(int parent, const std::string& name);

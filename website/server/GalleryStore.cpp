@@ -1,37 +1,70 @@
-// Gallery folders: created by an atomic mkdir, filled by the safe unpacker, linked by alias.
+// Gallery folders: unpacked in a hidden work folder by the safe unpacker, renamed into place,
+// linked by alias; removed by renaming away first.
 #include "GalleryStore.h"
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <memory>
 
-#include "ByteSource.h"
 #include "FolderTree.h"
 #include "PayloadUnpacker.h"
 #include "PosixIo.h"
-#include "UniqueFd.h"
 
 namespace {
 
 constexpr int kMaxGalleryNumber = 1000000;
 constexpr mode_t kFolderMode = 0755;
 constexpr size_t kMaxNameLength = 255;
+constexpr const char* kInstallPrefix = ".install.";
+constexpr const char* kRemovePrefix = ".remove.";
 
 Status WriteSmallFile(int folder, const char* name, const std::string& content) {
-    UniqueFd fd(::openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+    UniqueFd fd(
+        ::openat(folder, name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd) return SystemError(name, "cannot create");
     return WriteAll(fd.get(), content.data(), content.size(), name);
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+// Renames `from` to `to` in the same folder unless `to` exists.
+int RenameNoReplace(int folder, const char* from, const char* to) {
+    if (::renameat2(folder, from, folder, to, RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A file system without the flag: the site lock keeps other requests of ours away meanwhile.
+    struct stat st {};
+    if (::fstatat(folder, to, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return ::renameat(folder, from, folder, to);
+}
+
+// A fresh name for a work folder: the prefix and six random letters.
+std::string WorkName(const char* prefix) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char random[6];
+    arc4random_buf(random, sizeof random);
+    std::string name = prefix;
+    for (const unsigned char byte : random) name.push_back(kLetters[byte % (sizeof kLetters - 1)]);
+    return name;
 }
 
 }  // namespace
 
 bool IsGalleryFolderName(std::string_view name) {
-    if (name.size() < 4 || name.size() > 10 || name.substr(0, 3) != "GAL" || name[3] == '0') return false;
+    if (name.size() < 4 || name.size() > 10 || name.substr(0, 3) != "GAL" || name[3] == '0')
+        return false;
     for (const char c : name.substr(3)) {
         if (c < '0' || c > '9') return false;
     }
@@ -40,74 +73,86 @@ bool IsGalleryFolderName(std::string_view name) {
 
 bool CGalleryStore::IsAcceptableAlias(std::string_view alias) const {
     if (alias.empty() || alias.size() > kMaxNameLength || alias.front() == '.') return false;
-    if (alias.find('/') != std::string_view::npos || alias.find('\0') != std::string_view::npos) return false;
+    if (alias.find('/') != std::string_view::npos || alias.find('\0') != std::string_view::npos)
+        return false;
     // "GAL" followed by digits only is a gallery folder's name, now or after a later upload.
     if (alias.size() > 3 && alias.substr(0, 3) == "GAL" &&
         alias.find_first_not_of("0123456789", 3) == std::string_view::npos) {
         return false;
     }
-    return alias != m_indexName && alias != "templates" && alias != "gallery" && alias != "gallery.dat";
+    return alias != m_indexName && alias != "templates";
 }
 
-Result<std::string> CGalleryStore::CreateGalleryFolder(int htdocs) {
-    for (int number = 1; number <= kMaxGalleryNumber; ++number) {
-        const std::string name = "GAL" + std::to_string(number);
-        if (::mkdirat(htdocs, name.c_str(), kFolderMode) != 0) {
+Result<UniqueFd> CGalleryStore::OpenHtdocs() const {
+    UniqueFd htdocs(::open(m_htdocs.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!htdocs) return SystemError(m_htdocs, "cannot open");
+    return htdocs;
+}
+
+Result<CWorkFolder> CGalleryStore::LockedWorkFolder(int htdocs, const std::string& name) const {
+    UniqueFd folder(
+        ::openat(htdocs, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder) return SystemError(m_htdocs + name, "cannot open");
+    if (::flock(folder.get(), LOCK_EX | LOCK_NB) != 0)
+        return SystemError(m_htdocs + name, "in use");
+    return CWorkFolder{name, std::move(folder)};
+}
+
+Result<CWorkFolder> CGalleryStore::CreateWorkFolder() {
+    ASSIGN_OR_RETURN(UniqueFd htdocs, OpenHtdocs());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = WorkName(kInstallPrefix);
+        if (::mkdirat(htdocs.get(), name.c_str(), kFolderMode) != 0) {
             if (errno == EEXIST) continue;
-            return SystemError(m_htdocs + name, "cannot create gallery folder");
+            return SystemError(m_htdocs + name, "cannot create");
         }
+        Result<CWorkFolder> work = LockedWorkFolder(htdocs.get(), name);
         // The mode is set exactly, whatever the file-creation mask took away.
-        UniqueFd folder(::openat(htdocs, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!folder || ::fchmod(folder.get(), kFolderMode) != 0) {
-            const Error error = SystemError(m_htdocs + name, "cannot set permissions");
-            ::unlinkat(htdocs, name.c_str(), AT_REMOVEDIR);
+        if (!work.ok() || ::fchmod(work.value().folder.get(), kFolderMode) != 0) {
+            const Error error =
+                work.ok() ? SystemError(m_htdocs + name, "cannot set permissions") : work.error();
+            ::unlinkat(htdocs.get(), name.c_str(), AT_REMOVEDIR);
             return error;
         }
+        return work;
+    }
+    return MakeError(ErrorCode::kAlreadyExists, m_htdocs + ": no free name for a work folder");
+}
+
+Status CGalleryStore::Unpack(const CWorkFolder& work, IByteSource& package,
+                             const std::string& title) {
+    UnpackOptions options;
+    options.folderMode = kFolderMode;
+    options.exactFolderMode = true;
+    options.fileMode = 0666;  // the file-creation mask decides, as for any new file
+    RETURN_IF_ERROR(UnpackPayloadArchive(package, m_htdocs + work.name + "/", options));
+    if (!title.empty()) RETURN_IF_ERROR(WriteSmallFile(work.folder.get(), kTitleFileName, title));
+    return OkStatus();
+}
+
+Result<std::string> CGalleryStore::Publish(CWorkFolder& work, const std::string& alias) {
+    ASSIGN_OR_RETURN(UniqueFd htdocs, OpenHtdocs());
+    for (int number = 1; number <= kMaxGalleryNumber; ++number) {
+        const std::string name = "GAL" + std::to_string(number);
+        if (RenameNoReplace(htdocs.get(), work.name.c_str(), name.c_str()) != 0) {
+            if (errno == EEXIST || errno == ENOTEMPTY) continue;
+            return SystemError(m_htdocs + name, "cannot rename the unpacked gallery into place");
+        }
+        // The gallery is no work folder any more, and no lock is held on it.
+        work.name = name;
+        work.folder.reset();
+        if (alias.size() > 1 && IsAcceptableAlias(alias)) CreateLink(htdocs.get(), name, alias);
         return name;
     }
     return MakeError(ErrorCode::kOutOfRange, m_htdocs + ": no free gallery number");
-}
-
-Result<std::string> CGalleryStore::InstallGallery(const std::string& packagePath, const std::string& alias,
-                                                  const std::string& title) {
-    UniqueFd htdocs(::open(m_htdocs.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!htdocs) return SystemError(m_htdocs, "cannot open");
-    ASSIGN_OR_RETURN(auto package, CFileByteSource::Open(packagePath));
-    ASSIGN_OR_RETURN(const std::string folder, CreateGalleryFolder(htdocs.get()));
-    const std::string folderPath = m_htdocs + folder + "/";
-
-    std::vector<std::string> folders;
-    UnpackOptions options;
-    options.folderMode = kFolderMode;
-    options.fileMode = 0666;  // the file-creation mask decides, as for any new file
-    options.beforeEntry = [&](const PayloadEntryHeader& entry, const std::string&) {
-        if (entry.isFolder) folders.push_back(entry.relativePath);
-        return OkStatus();
-    };
-    Status unpacked = UnpackPayloadArchive(*package, folderPath, options);
-    if (unpacked.ok() && !title.empty()) {
-        UniqueFd target(::openat(htdocs.get(), folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        unpacked = target ? WriteSmallFile(target.get(), kTitleFileName, title)
-                          : Status(SystemError(folderPath, "cannot open"));
-    }
-    if (!unpacked.ok()) {
-        RemoveTreeAt(htdocs.get(), folder);
-        return unpacked.error();
-    }
-    // Folders inside the gallery get 0755 exactly as well; the unpacker made them and no link is there.
-    for (const std::string& relative : folders) {
-        UniqueFd inner(::open((folderPath + relative).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (inner) ::fchmod(inner.get(), kFolderMode);
-    }
-    if (alias.size() > 1 && IsAcceptableAlias(alias)) CreateLink(htdocs.get(), folder, alias);
-    return folder;
 }
 
 void CGalleryStore::CreateLink(int htdocs, const std::string& folder, const std::string& alias) {
     // The link comes first and the alias file only after it, so the file never names an entry
     // that this installation did not make. The relative target works for any HTDOCS.
     if (::symlinkat(folder.c_str(), htdocs, alias.c_str()) != 0) return;
-    UniqueFd target(::openat(htdocs, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd target(
+        ::openat(htdocs, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (target) (void)WriteSmallFile(target.get(), kAliasFileName, m_htdocs + alias);
 }
 
@@ -116,35 +161,97 @@ void CGalleryStore::DeleteLink(int htdocs, const std::string& folder) {
     // since a package could have carried one of its own.
     struct stat gallery {};
     if (::fstatat(htdocs, folder.c_str(), &gallery, AT_SYMLINK_NOFOLLOW) != 0) return;
-    UniqueFd listing(::dup(htdocs));
-    DIR* dir = listing ? ::fdopendir(listing.release()) : nullptr;
-    if (dir == nullptr) return;
+    UniqueFd listing(::openat(htdocs, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(listing ? ::fdopendir(listing.get()) : nullptr,
+                                            ::closedir);
+    if (!dir) return;
+    listing.release();
     std::vector<std::string> links;
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
         if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
         struct stat own {};
         struct stat target {};
-        if (::fstatat(htdocs, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(own.st_mode)) continue;
+        if (::fstatat(htdocs, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISLNK(own.st_mode))
+            continue;
         if (::fstatat(htdocs, entry->d_name, &target, 0) != 0) continue;
-        if (target.st_dev == gallery.st_dev && target.st_ino == gallery.st_ino) links.emplace_back(entry->d_name);
+        if (target.st_dev == gallery.st_dev && target.st_ino == gallery.st_ino)
+            links.emplace_back(entry->d_name);
     }
-    ::closedir(dir);
+    dir.reset();
     for (const std::string& link : links) ::unlinkat(htdocs, link.c_str(), 0);
 }
 
-Status CGalleryStore::RemoveGallery(const std::string& dir) {
+Result<CWorkFolder> CGalleryStore::Detach(const std::string& dir) {
     if (!IsGalleryFolderName(dir)) {
         return MakeError(ErrorCode::kInvalidArgument, "\"" + dir + "\" is no gallery folder name");
     }
-    UniqueFd htdocs(::open(m_htdocs.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!htdocs) return SystemError(m_htdocs, "cannot open");
+    ASSIGN_OR_RETURN(UniqueFd htdocs, OpenHtdocs());
     struct stat st {};
-    if (::fstatat(htdocs.get(), dir.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)) {
+    if (::fstatat(htdocs.get(), dir.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISDIR(st.st_mode)) {
         return MakeError(ErrorCode::kNotFound, m_htdocs + dir + ": no such gallery folder");
     }
+    ASSIGN_OR_RETURN(CWorkFolder work, LockedWorkFolder(htdocs.get(), dir));
     DeleteLink(htdocs.get(), dir);
-    if (!RemoveTreeAt(htdocs.get(), dir)) {
-        return MakeError(ErrorCode::kIoError, m_htdocs + dir + ": could not be removed whole");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = WorkName(kRemovePrefix);
+        if (RenameNoReplace(htdocs.get(), dir.c_str(), name.c_str()) == 0) {
+            work.name = name;
+            return work;
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY)
+            return SystemError(m_htdocs + dir, "cannot rename for removal");
+    }
+    return MakeError(ErrorCode::kAlreadyExists, m_htdocs + ": no free name for a work folder");
+}
+
+std::vector<CWorkFolder> CGalleryStore::ClaimLeftovers() {
+    std::vector<CWorkFolder> leftovers;
+    Result<UniqueFd> htdocs = OpenHtdocs();
+    if (!htdocs.ok()) return leftovers;
+    UniqueFd listing(::openat(htdocs.value().get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(listing ? ::fdopendir(listing.get()) : nullptr,
+                                            ::closedir);
+    if (!dir) return leftovers;
+    listing.release();
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        if (StartsWith(entry->d_name, kInstallPrefix) || StartsWith(entry->d_name, kRemovePrefix)) {
+            names.emplace_back(entry->d_name);
+        }
+    }
+    for (const std::string& name : names) {
+        // A work folder whose request still runs is locked by it and stays.
+        Result<CWorkFolder> work = LockedWorkFolder(htdocs.value().get(), name);
+        if (work.ok()) leftovers.push_back(std::move(work).value());
+    }
+    return leftovers;
+}
+
+Status CGalleryStore::Delete(CWorkFolder&& work) {
+    CWorkFolder doomed = std::move(work);
+    ASSIGN_OR_RETURN(UniqueFd htdocs, OpenHtdocs());
+    if (!RemoveTreeAt(htdocs.get(), doomed.name)) {
+        return MakeError(ErrorCode::kIoError,
+                         m_htdocs + doomed.name + ": could not be deleted whole");
     }
     return OkStatus();
+}
+
+Result<std::string> CGalleryStore::InstallGallery(const std::string& packagePath,
+                                                  const std::string& alias,
+                                                  const std::string& title) {
+    ASSIGN_OR_RETURN(auto package, CFileByteSource::Open(packagePath));
+    ASSIGN_OR_RETURN(CWorkFolder work, CreateWorkFolder());
+    const Status unpacked = Unpack(work, *package, title);
+    Result<std::string> published =
+        unpacked.ok() ? Publish(work, alias) : Result<std::string>(unpacked.error());
+    if (!published.ok()) (void)Delete(std::move(work));
+    return published;
+}
+
+Status CGalleryStore::RemoveGallery(const std::string& dir) {
+    ASSIGN_OR_RETURN(CWorkFolder work, Detach(dir));
+    return Delete(std::move(work));
 }

@@ -3,8 +3,11 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "ByteSource.h"
 #include "Result.h"
+#include "UniqueFd.h"
 
 /// The file in a gallery folder that names its alias link (HTDOCS followed by the alias).
 inline constexpr const char* kAliasFileName = "alias";
@@ -14,34 +17,63 @@ inline constexpr const char* kTitleFileName = "title";
 /// True for "GAL" followed by a decimal number without leading zeros (GAL1, GAL27).
 bool IsGalleryFolderName(std::string_view name);
 
-/// Works on the folder HTDOCS. The caller holds the site lock for every call.
+/// A hidden folder in HTDOCS that one request works in alone: a gallery being unpacked
+/// (".install.") or being removed (".remove."). It stays locked (flock) while this object lives, so
+/// no other request takes it for the leftover of a request that was killed.
+struct CWorkFolder {
+    std::string name;
+    UniqueFd folder;
+};
+
+/// Works on the folder HTDOCS. A gallery appears whole or not at all: it is unpacked into a work
+/// folder and renamed into place, and a removal renames it away before deleting it. The steps
+/// marked "under the site lock" need it; the long ones (unpacking, deleting) do not.
 class CGalleryStore {
 public:
     /// `htdocs` is the value of `HTDOCS` (ends in "/"); `indexName` the value of `INDEX`.
     CGalleryStore(std::string htdocs, std::string indexName)
         : m_htdocs(std::move(htdocs)), m_indexName(std::move(indexName)) {}
 
-    /// Creates the lowest free gallery folder (an atomic create, so no two installations share
-    /// one) with mode 0755, unpacks the package into it without ever writing outside it, stores
-    /// `title` and links `alias`. Returns the folder name. On a failure nothing of the gallery
-    /// stays: kDataLoss / kInvalidArgument for a package that cannot be read as a whole, other
-    /// codes for what the server could not create.
+    /// Under the site lock: a new, locked work folder for an installation, mode 0755.
+    Result<CWorkFolder> CreateWorkFolder();
+    /// Without the lock: unpacks the package into the work folder (never writing outside it;
+    /// folders 0755 exactly) and stores `title`. kDataLoss / kInvalidArgument for a package that
+    /// cannot be read as a whole, other codes for what the server could not create.
+    Status Unpack(const CWorkFolder& work, IByteSource& package, const std::string& title);
+    /// Under the site lock: renames the work folder to the lowest free gallery folder name and
+    /// links `alias`. Returns the folder name; `work` then names it and holds no lock. On a failure
+    /// `work` is left as it was.
+    Result<std::string> Publish(CWorkFolder& work, const std::string& alias);
+
+    /// Under the site lock: removes the links in HTDOCS that lead to the gallery folder `dir` and
+    /// renames the folder to a locked work folder, so it leaves the site at once.
+    /// kInvalidArgument unless `dir` is a gallery folder name; kNotFound unless it is a real folder
+    /// (not a link) directly in HTDOCS.
+    Result<CWorkFolder> Detach(const std::string& dir);
+
+    /// Under the site lock: the work folders whose requests have ended (killed ones), locked now
+    /// for this request. Delete them after the lock is released.
+    std::vector<CWorkFolder> ClaimLeftovers();
+
+    /// Without the lock: deletes a work folder with everything in it. kIoError when something
+    /// could not be deleted; what is left stays hidden and a later request tries again.
+    Status Delete(CWorkFolder&& work);
+
+    /// The whole installation in one call, for a caller that holds the site lock throughout.
     Result<std::string> InstallGallery(const std::string& packagePath, const std::string& alias,
                                        const std::string& title);
+    /// The whole removal in one call, for a caller that holds the site lock throughout.
+    [[nodiscard]] Status RemoveGallery(const std::string& dir);
 
     /// True when `alias` can name a link in HTDOCS: one plain name that is no gallery folder,
     /// no hidden or temporary file, not the index page, `templates` or an upload store file.
     bool IsAcceptableAlias(std::string_view alias) const;
 
-    /// Removes the links in HTDOCS that lead to the gallery folder `dir`, then the folder with
-    /// everything in it. kInvalidArgument unless `dir` is a gallery folder name; kNotFound unless
-    /// it is a real folder (not a link) directly in HTDOCS.
-    [[nodiscard]] Status RemoveGallery(const std::string& dir);
-
 private:
-    Result<std::string> CreateGalleryFolder(int htdocs);
+    Result<CWorkFolder> LockedWorkFolder(int htdocs, const std::string& name) const;
     void CreateLink(int htdocs, const std::string& folder, const std::string& alias);
     void DeleteLink(int htdocs, const std::string& folder);
+    Result<UniqueFd> OpenHtdocs() const;
 
     std::string m_htdocs;
     std::string m_indexName;

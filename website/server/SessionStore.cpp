@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "FileUtils.h"
+#include "LoginThrottle.h"
+#include "PasswordHash.h"
 #include "UniqueFd.h"
 
 namespace {
@@ -26,41 +28,70 @@ bool IsHex(const std::string& text, size_t length) {
     return text.size() == length && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
-bool IsToken(const std::string& text) { return IsHex(text, kTokenBytes * 2); }
+bool IsToken(const std::string& text) {
+    return IsHex(text, kTokenBytes * 2);
+}
 
-std::string SessionRecord(const std::string& validator, const std::string& email, const std::string& passwordField) {
-    return validator + "\n" + email + "\n" + passwordField;
+// The password field goes in only as a digest salted by the session's own validator.
+std::string SessionRecord(const std::string& validator, const std::string& email,
+                          const std::string& passwordField) {
+    return validator + "\n" + email + "\n" +
+           CryptWith(passwordField, "$5$rounds=1000$" + validator.substr(0, 16));
 }
 
 }  // namespace
 
 std::string CSessionStore::FolderFor(const std::string& accessListPath) {
     const size_t slash = accessListPath.rfind('/');
-    return (slash == std::string::npos ? std::string() : accessListPath.substr(0, slash + 1)) + "sessions/";
+    return (slash == std::string::npos ? std::string() : accessListPath.substr(0, slash + 1)) +
+           "sessions/";
 }
 
-Result<std::string> CSessionStore::Create(const std::string& email, const std::string& passwordField) {
-    if (::mkdir(m_folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return MakeError(ErrorCode::kIoError, m_folder + ": cannot create: " + std::strerror(errno));
+Status CSessionStore::EnsurePrivateFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return MakeError(ErrorCode::kIoError, folder + ": cannot create: " + std::strerror(errno));
     }
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) {
+        return MakeError(ErrorCode::kIoError, folder + ": " + std::strerror(errno));
+    }
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() || (st.st_mode & 077) != 0) {
+        return MakeError(
+            ErrorCode::kPermissionDenied,
+            folder +
+                " must be a folder of the web server's user that no one else may read or write "
+                "(chmod 700)");
+    }
+    return OkStatus();
+}
+
+Result<std::string> CSessionStore::Create(const std::string& email,
+                                          const std::string& passwordField) {
+    RETURN_IF_ERROR(EnsurePrivateFolder(m_folder));
     RemoveExpired();
     unsigned char random[kTokenBytes];
     for (size_t done = 0; done < sizeof random;) {
         const ssize_t got = ::getrandom(random + done, sizeof random - done, 0);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return MakeError(ErrorCode::kInternal, std::string("getrandom: ") + std::strerror(errno));
+        if (got < 0)
+            return MakeError(ErrorCode::kInternal,
+                             std::string("getrandom: ") + std::strerror(errno));
         done += static_cast<size_t>(got);
     }
     std::string token = HexEncode(random, sizeof random);
     for (char& c : token) c = static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
-    RETURN_IF_ERROR(WriteFileAtomically(m_folder + token.substr(0, kSelectorLength),
-                                        SessionRecord(token.substr(kSelectorLength), email, passwordField), 0600));
+    RETURN_IF_ERROR(WriteFileAtomically(
+        m_folder + token.substr(0, kSelectorLength),
+        SessionRecord(token.substr(kSelectorLength), email, passwordField), 0600));
     return token;
 }
 
-bool CSessionStore::Check(const std::string& token, const std::string& email, const std::string& passwordField) const {
+bool CSessionStore::Check(const std::string& token, const std::string& email,
+                          const std::string& passwordField) const {
     if (!IsToken(token) || email.empty() || passwordField.empty()) return false;
-    UniqueFd fd(::open((m_folder + token.substr(0, kSelectorLength)).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!EnsurePrivateFolder(m_folder).ok()) return false;
+    UniqueFd fd(::open((m_folder + token.substr(0, kSelectorLength)).c_str(),
+                       O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd) return false;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
@@ -70,7 +101,8 @@ bool CSessionStore::Check(const std::string& token, const std::string& email, co
     const ssize_t got = ::read(fd.get(), record.data(), record.size());
     if (got != static_cast<ssize_t>(expected.size())) return false;
     unsigned char difference = 0;
-    for (size_t i = 0; i < expected.size(); ++i) difference |= static_cast<unsigned char>(record[i] ^ expected[i]);
+    for (size_t i = 0; i < expected.size(); ++i)
+        difference |= static_cast<unsigned char>(record[i] ^ expected[i]);
     return difference == 0;
 }
 
@@ -80,7 +112,11 @@ void CSessionStore::RemoveExpired() const {
     const time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(dir.get())) {
         struct stat st {};
-        if (!IsHex(entry->d_name, kSelectorLength) || ::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (now - st.st_mtime > kSessionLifetimeSeconds) ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
+        const std::string name = entry->d_name;
+        const bool ours = IsHex(name, kSelectorLength) || IsLoginFailureRecordName(name);
+        if (!ours || ::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (now - st.st_mtime > kSessionLifetimeSeconds)
+            ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
     }
 }

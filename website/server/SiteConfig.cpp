@@ -55,9 +55,13 @@ Status CSiteConfig::LoadConfig(const std::string& path) {
 
 Status CSiteConfig::LoadAccessList() {
     ASSIGN_OR_RETURN(const std::string text, ReadWhole(Value("ACCESS")));
+    m_referenceHash.clear();
     ForEachLine(text, [&](std::string_view line) {
         m_access[std::string(Field(line, 0))] = std::string(line);
+        const std::string password(Field(line, 1));
+        if (m_referenceHash.empty() && IsCryptHash(password)) m_referenceHash = password;
     });
+    if (m_referenceHash.empty()) m_referenceHash = kReferenceHash;
     return OkStatus();
 }
 
@@ -71,8 +75,14 @@ std::string CSiteConfig::PasswordField(const std::string& email) const {
     return found == m_access.end() ? std::string() : std::string(Field(found->second, 1));
 }
 
-bool CSiteConfig::CheckAccess(const std::string& email, const std::string& password, const std::string&) const {
-    if (email.empty() || password.empty()) return false;
-    if (m_access.find(email) == m_access.end()) return false;
-    return VerifyPassword(password, PasswordField(email));
+bool CSiteConfig::CheckAccess(const std::string& email, const std::string& password,
+                              const std::string&) const {
+    if (email.empty() || password.empty() || password.find('\0') != std::string::npos) return false;
+    const bool listed = m_access.find(email) != m_access.end();
+    const std::string field = PasswordField(email);
+    if (listed && IsCryptHash(field)) return VerifyPassword(password, field);
+    // A plain-text field, or no line at all: the same crypt(3) work as for a hashed line.
+    (void)VerifyPassword(password,
+                         m_referenceHash.empty() ? std::string(kReferenceHash) : m_referenceHash);
+    return listed && !field.empty() && ConstantTimeEquals(password, field);
 }

@@ -1,31 +1,62 @@
-// INIT, PUT and END. A stored upload is continued only by the same name token and declared size.
+// INIT, PUT and END. A stored upload is continued only by the same name token and declared size,
+// each piece of a body only where the last one ended, and an upload is installed once.
 #include "UploadCommands.h"
 
-#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <ctime>
+#include <vector>
+
+#include "ByteSource.h"
 #include "GalleryStore.h"
 #include "HexText.h"
 #include "IndexPage.h"
-#include "SiteLock.h"
-#include "UploadStore.h"
+#include "LoginThrottle.h"
 #include "Utf16.h"
+
+namespace {
+
+// The body is stored in pieces of this size, each under the site lock for a moment only.
+constexpr size_t kBodyPiece = 256 * 1024;
+
+// Fills `buffer` from `input` up to its size or `left` bytes, whichever is less; fewer only at
+// the end of the input.
+size_t ReadPiece(int input, std::vector<char>& buffer, uint64_t left, bool& ended) {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(left, buffer.size()));
+    size_t filled = 0;
+    while (filled < want) {
+        const ssize_t got = ::read(input, buffer.data() + filled, want - filled);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ended = true;  // the client stopped sending: what arrived is kept for a resumption
+            break;
+        }
+        filled += static_cast<size_t>(got);
+    }
+    return filled;
+}
+
+bool IsPackageFault(const Error& error) {
+    return error.code == ErrorCode::kDataLoss || error.code == ErrorCode::kInvalidArgument;
+}
+
+}  // namespace
 
 std::string AlbumNameOfToken(const std::string& nameToken) {
     const std::optional<std::string> bytes = HexDecode(nameToken);
     return bytes ? Utf16ToUtf8(LeBytesToUtf16(*bytes)) : std::string();
 }
 
-std::string CUploadCommands::Handle(const CCgiRequest& request, const std::string& nameToken, int body) const {
+std::string CUploadCommands::Handle(const CCgiRequest& request, const std::string& nameToken,
+                                    int body) const {
     const std::string email = HexDecode(request.Header("X-AuthEmail")).value_or("");
     std::string passwordHex = request.Header("X-AuthPassword");
     if (!passwordHex.empty()) passwordHex.erase(0, 1);
     const std::string password = HexDecode(passwordHex).value_or("");
-    if (!m_config.CheckAccess(email, password, "ADMIN")) return reply::kAccessDenied;
-
-    // One request at a time changes the store and the gallery folders.
-    auto lock = CSiteLock::Acquire(m_configPath);
-    if (!lock.ok()) return reply::kCannotOpenConfig;
+    if (!CheckLogin(m_config, email, password)) return reply::kAccessDenied;
 
     const std::string command = request.Header("X-Command");
     if (command == "INIT") return Init(request, nameToken);
@@ -34,66 +65,195 @@ std::string CUploadCommands::Handle(const CCgiRequest& request, const std::strin
     return reply::kUnknownCommand;
 }
 
-std::string CUploadCommands::Init(const CCgiRequest& request, const std::string& nameToken) const {
-    CUploadStore store(m_config.Value("TEMP"));
-    const std::string sizeText = request.Header("X-FileSize");
-    const uint64_t declared = ParseDeclaredSize(sizeText);
-    const std::optional<StoredUpload> stored = store.ReadParam();
-    // Stored bytes continue only the same package: same name token and same declared size. More
-    // bytes than declared can never be completed, so that upload starts afresh too.
-    if (stored && stored->nameToken == nameToken && ParseDeclaredSize(stored->sizeText) == declared) {
-        const uint64_t count = store.DataSize();
-        if (count < declared) return reply::kOk + std::to_string(count);
-        if (count == declared) return Install(nameToken, "", reply::kDone);
-    }
-    if (!store.CreateParam(nameToken, sizeText).ok()) return reply::kCannotOpenTarget;
-    return std::string(reply::kOk) + "0";
+std::optional<CSiteLock> CUploadCommands::Lock() const {
+    Result<CSiteLock> lock = CSiteLock::Acquire(m_configPath);
+    if (!lock.ok()) return std::nullopt;
+    return std::move(lock).value();
 }
 
-std::string CUploadCommands::Put(const CCgiRequest& request, const std::string& nameToken, int body) const {
-    CUploadStore store(m_config.Value("TEMP"));
-    const std::optional<StoredUpload> stored = store.ReadParam();
-    // Bytes are appended only to the upload that this name token started.
-    if (!stored || stored->nameToken != nameToken) return reply::kNotUploaded;
-    const Status appended = store.Append(body, request.ContentLength(), ParseDeclaredSize(stored->sizeText));
-    if (!appended.ok()) {
-        return appended.error().code == ErrorCode::kOutOfRange ? reply::kNotUploaded : reply::kCannotOpenTarget;
+std::string CUploadCommands::SuccessOrIndexError(const char* success) const {
+    const CIndexPage index(m_config.Value("HTDOCS"), m_config.Value("TEMPLATES"),
+                           m_config.Value("INDEX"), m_config.Value("ROOT_URI"));
+    return index.CreateIndex().ok() ? success : reply::kCannotCreateIndex;
+}
+
+std::optional<std::string> CUploadCommands::Repeat(const CUploadStore& store, const char* command,
+                                                   uint64_t size) const {
+    const std::optional<InstallRecord> record = store.ReadRecord();
+    if (!record || record->command != command || record->size != size) return std::nullopt;
+    if (std::time(nullptr) - record->written > kRepeatWindowSeconds) return std::nullopt;
+    struct stat st {};
+    const std::string folder = m_config.Value("HTDOCS") + record->folder;
+    if (!IsGalleryFolderName(record->folder) || ::lstat(folder.c_str(), &st) != 0 ||
+        FileIdentity{st.st_dev, st.st_ino} != record->folderIdentity) {
+        return std::nullopt;  // the gallery was removed since: this is a new upload
+    }
+    return SuccessOrIndexError(std::string(command) == "INIT" ? reply::kDone : reply::kOk);
+}
+
+bool CUploadCommands::ClearInstalled(CUploadStore& store, const StoredUpload& stored,
+                                     uint64_t size) const {
+    // A fresh INIT deletes the record, so a record beside a complete store means that the store's
+    // upload is the one the record names.
+    const std::optional<InstallRecord> record = store.ReadRecord();
+    if (!record || record->nameToken != stored.nameToken || record->size != size) return false;
+    Result<UniqueFd> data = store.OpenData();
+    if (!data.ok() || ::flock(data.value().get(), LOCK_EX | LOCK_NB) != 0) return false;
+    store.Clear(stored, IdentityOf(data.value().get()));
+    return true;
+}
+
+std::string CUploadCommands::Init(const CCgiRequest& request, const std::string& nameToken) const {
+    const std::string sizeText = request.Header("X-FileSize");
+    const std::optional<uint64_t> size = ParseSize(sizeText);
+    if (!size || *size == 0) return reply::kUnknownCommand;
+    CUploadStore store(m_config.Value("TEMP"), nameToken);
+    for (;;) {
+        std::optional<CSiteLock> lock = Lock();
+        if (!lock) return reply::kCannotOpenConfig;
+        const std::optional<StoredUpload> stored = store.ReadParam();
+        if (store.Holds(stored) && ParseSize(stored->sizeText) == size) {
+            const uint64_t count = store.DataSize();
+            if (count < *size) return reply::kOk + std::to_string(count);
+            if (count == *size) {
+                if (ClearInstalled(store, *stored, *size)) continue;
+                std::optional<std::string> installed =
+                    Install(lock, store, *stored, *size, "", "INIT");
+                if (installed) return *installed;
+                continue;
+            }
+        } else if (!store.Holds(stored)) {
+            if (std::optional<std::string> repeated = Repeat(store, "INIT", *size))
+                return *repeated;
+        }
+        // Stored bytes continue only the same package: same name token and same declared size.
+        CUploadStore::RemoveAbandoned(m_config.Value("TEMP"), std::time(nullptr));
+        if (!store.Start(sizeText).ok()) return reply::kCannotOpenTarget;
+        return std::string(reply::kOk) + "0";
+    }
+}
+
+std::string CUploadCommands::Put(const CCgiRequest& request, const std::string& nameToken,
+                                 int body) const {
+    CUploadStore store(m_config.Value("TEMP"), nameToken);
+    StoredUpload owner;
+    uint64_t declared = 0;
+    uint64_t offset = 0;
+    const std::optional<uint64_t> length = request.ContentLength();
+    {
+        std::optional<CSiteLock> lock = Lock();
+        if (!lock) return reply::kCannotOpenConfig;
+        const std::optional<StoredUpload> stored = store.ReadParam();
+        // Bytes are appended only to the upload that this name token started.
+        if (!store.Holds(stored)) return reply::kNotUploaded;
+        const std::optional<uint64_t> size = ParseSize(stored->sizeText);
+        if (!size) return reply::kNotUploaded;
+        declared = *size;
+        offset = store.DataSize();
+        // The body runs from the resume offset to the end of the package: it must start where
+        // the stored bytes end.
+        if (length && (*length > declared || declared - *length != offset))
+            return reply::kNotUploaded;
+        owner = *stored;
+    }
+    const uint64_t start = offset;
+    std::vector<char> buffer(kBodyPiece);
+    uint64_t left = length.value_or(UINT64_MAX);
+    bool ended = false;
+    while (left > 0 && !ended) {
+        // The network is read with no lock held.
+        const size_t filled = ReadPiece(body, buffer, left, ended);
+        if (filled == 0) break;
+        left -= filled;
+        std::optional<CSiteLock> lock = Lock();
+        if (!lock) return reply::kCannotOpenConfig;
+        if (offset + filled > declared) {
+            // A body longer than the upload needs does not belong to it: taken back whole.
+            store.TakeBack(owner, start);
+            return reply::kNotUploaded;
+        }
+        const Status appended = store.Append(owner, offset, buffer.data(), filled);
+        if (!appended.ok()) {
+            return appended.error().code == ErrorCode::kAlreadyExists ? reply::kNotUploaded
+                                                                      : reply::kCannotOpenTarget;
+        }
+        offset += filled;
     }
     return reply::kOk;
 }
 
 std::string CUploadCommands::End(const CCgiRequest& request, const std::string& nameToken) const {
-    CUploadStore store(m_config.Value("TEMP"));
-    const uint64_t declared = ParseDeclaredSize(request.Header("X-FileSize"));
-    const std::optional<StoredUpload> stored = store.ReadParam();
-    if (!stored || stored->nameToken != nameToken || ParseDeclaredSize(stored->sizeText) != declared ||
-        store.DataSize() != declared) {
+    const std::optional<uint64_t> size = ParseSize(request.Header("X-FileSize"));
+    if (!size || *size == 0) return reply::kUnknownCommand;
+    CUploadStore store(m_config.Value("TEMP"), nameToken);
+    for (;;) {
+        std::optional<CSiteLock> lock = Lock();
+        if (!lock) return reply::kCannotOpenConfig;
+        const std::optional<StoredUpload> stored = store.ReadParam();
+        if (store.Holds(stored)) {
+            if (ParseSize(stored->sizeText) != size || store.DataSize() != *size)
+                return reply::kNotUploaded;
+            if (ClearInstalled(store, *stored, *size)) continue;
+            std::optional<std::string> installed =
+                Install(lock, store, *stored, *size, request.Header("X-GalleryAlias"), "END");
+            if (installed) return *installed;
+            continue;
+        }
+        if (std::optional<std::string> repeated = Repeat(store, "END", *size)) return *repeated;
         return reply::kNotUploaded;
     }
-    return Install(nameToken, request.Header("X-GalleryAlias"), reply::kOk);
 }
 
-std::string CUploadCommands::Install(const std::string& nameToken, const std::string& alias,
-                                     const char* success) const {
-    CUploadStore store(m_config.Value("TEMP"));
-    if (store.DataSize() == 0) {
-        // An upload of no bytes has no data file yet; it installs as an empty gallery.
-        const int fd = ::open(store.DataPath().c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) ::close(fd);
+std::optional<std::string> CUploadCommands::Install(std::optional<CSiteLock>& lock,
+                                                    CUploadStore& store, const StoredUpload& stored,
+                                                    uint64_t size, const std::string& alias,
+                                                    const char* command) const {
+    Result<std::unique_ptr<CFileByteSource>> package = CFileByteSource::Open(store.DataPath());
+    if (!package.ok()) return reply::kNotUploaded;
+    const int packageFd = package.value()->Descriptor();
+    if (::flock(packageFd, LOCK_EX | LOCK_NB) != 0) {
+        // Another request installs this very upload (the client sent it again): wait until that
+        // one has ended, then look at the store anew.
+        lock.reset();
+        while (::flock(packageFd, LOCK_SH) != 0 && errno == EINTR) {
+        }
+        return std::nullopt;
     }
+    const FileIdentity data = IdentityOf(packageFd);
     CGalleryStore galleries(m_config.Value("HTDOCS"), m_config.Value("INDEX"));
-    const Result<std::string> installed =
-        galleries.InstallGallery(store.DataPath(), alias, AlbumNameOfToken(nameToken));
-    if (!installed.ok()) {
-        // A package the reader refuses can never install, so it goes; a store that could not be
-        // written stays for the next attempt.
-        const ErrorCode code = installed.error().code;
-        if (code == ErrorCode::kDataLoss || code == ErrorCode::kInvalidArgument) store.Clear();
+    std::vector<CWorkFolder> leftovers = galleries.ClaimLeftovers();
+    Result<CWorkFolder> work = galleries.CreateWorkFolder();
+    lock.reset();
+    for (CWorkFolder& leftover : leftovers) (void)galleries.Delete(std::move(leftover));
+    // A store that could not be written into stays for the next attempt.
+    if (!work.ok()) return reply::kNotUploaded;
+
+    const Status unpacked =
+        galleries.Unpack(work.value(), *package.value(), AlbumNameOfToken(stored.nameToken));
+    lock = Lock();
+    if (!lock) return reply::kCannotOpenConfig;
+    Result<std::string> folder = unpacked.ok() ? galleries.Publish(work.value(), alias)
+                                               : Result<std::string>(unpacked.error());
+    if (!folder.ok()) {
+        // A package the reader refuses can never install, so it goes.
+        if (IsPackageFault(folder.error())) store.Clear(stored, data);
+        lock.reset();
+        (void)galleries.Delete(std::move(work).value());
         return reply::kNotUploaded;
     }
-    store.Clear();
-    const CIndexPage index(m_config.Value("HTDOCS"), m_config.Value("TEMPLATES"), m_config.Value("INDEX"),
-                           m_config.Value("ROOT_URI"));
-    if (!index.CreateIndex().ok()) return reply::kCannotCreateIndex;
-    return success;
+    struct stat st {};
+    InstallRecord record;
+    record.nameToken = stored.nameToken;
+    record.size = size;
+    record.command = command;
+    record.folder = folder.value();
+    if (::lstat((m_config.Value("HTDOCS") + record.folder).c_str(), &st) == 0) {
+        record.folderIdentity = FileIdentity{st.st_dev, st.st_ino};
+    }
+    // Without its record a repeated request would install the gallery again; it is written
+    // before the store is emptied, so a request killed in between leaves a store that the next
+    // one recognises as installed.
+    (void)store.WriteRecord(record);
+    store.Clear(stored, data);
+    return SuccessOrIndexError(std::string(command) == "INIT" ? reply::kDone : reply::kOk);
 }

@@ -1,10 +1,13 @@
 // The application requests INIT, PUT and END: storing, resuming and installing an upload.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "CgiRequest.h"
 #include "SiteConfig.h"
+#include "SiteLock.h"
+#include "UploadStore.h"
 
 /// The reply tokens of the upload protocol.
 namespace reply {
@@ -22,7 +25,9 @@ inline constexpr const char* kCannotCreateIndex = "ERR07";
 /// The header of every reply to the application (lines end with a single LF).
 inline constexpr const char* kPlainTextHeader = "Content-Type: text/plain\n\n";
 
-/// Handles one application request (X-AuthEmail present) under the site lock.
+/// Handles one application request (X-AuthEmail present). The site lock is held only while the
+/// store or the galleries change, never while the request body comes in over the network or a
+/// package is unpacked, so other requests never wait for a slow upload.
 class CUploadCommands {
 public:
     CUploadCommands(const CSiteConfig& config, std::string configPath)
@@ -36,7 +41,20 @@ private:
     std::string Init(const CCgiRequest& request, const std::string& nameToken) const;
     std::string Put(const CCgiRequest& request, const std::string& nameToken, int body) const;
     std::string End(const CCgiRequest& request, const std::string& nameToken) const;
-    std::string Install(const std::string& nameToken, const std::string& alias, const char* success) const;
+    /// Installs the complete upload `stored`; no value when another request was installing it
+    /// and has been waited for (the caller looks at the store again). Takes the lock's hold.
+    std::optional<std::string> Install(std::optional<CSiteLock>& lock, CUploadStore& store,
+                                       const StoredUpload& stored, uint64_t size,
+                                       const std::string& alias, const char* command) const;
+    /// The reply to a repeat of the request that installed this album's upload last, or no value
+    /// when the request is no such repeat.
+    std::optional<std::string> Repeat(const CUploadStore& store, const char* command,
+                                      uint64_t size) const;
+    /// True when the store still holds an upload that its record says was installed (the
+    /// installing request ended before it could empty the store); the store is emptied.
+    bool ClearInstalled(CUploadStore& store, const StoredUpload& stored, uint64_t size) const;
+    std::string SuccessOrIndexError(const char* success) const;
+    std::optional<CSiteLock> Lock() const;
 
     const CSiteConfig& m_config;
     std::string m_configPath;

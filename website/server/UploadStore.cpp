@@ -1,102 +1,221 @@
 // The upload store's files; every change happens under the site lock taken by the caller.
 #include "UploadStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <fstream>
+#include <cstdio>
 #include <limits>
-#include <vector>
+#include <map>
+#include <memory>
+#include <sstream>
 
+#include "FileUtils.h"
 #include "PosixIo.h"
-#include "UniqueFd.h"
 
 namespace {
 
-constexpr size_t kBodyChunk = 256 * 1024;
+constexpr const char* kStemPrefix = ".gallery.";
+constexpr size_t kKeyLength = 16;
+
+// FNV-1a: spreads the name tokens over file names; the full token inside the file decides.
+std::string KeyOf(const std::string& token) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char c : token) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    char key[kKeyLength + 1];
+    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
+    return key;
+}
+
+std::optional<std::string> ReadSmall(const std::string& path, FileIdentity* identity,
+                                     time_t* modified) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > 64 * 1024)
+        return std::nullopt;
+    std::string text(static_cast<size_t>(st.st_size), '\0');
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t got = ::read(fd.get(), text.data() + done, text.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    text.resize(done);
+    if (identity) *identity = FileIdentity{st.st_dev, st.st_ino};
+    if (modified) *modified = st.st_mtime;
+    return text;
+}
+
+std::optional<FileIdentity> IdentityAt(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino};
+}
+
+bool IsKey(std::string_view text) {
+    return text.size() == kKeyLength &&
+           text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
 
 }  // namespace
 
-uint64_t ParseDeclaredSize(const std::string& sizeText) {
+std::optional<uint64_t> ParseSize(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     uint64_t size = 0;
-    for (const char c : sizeText) {
-        if (c < '0' || c > '9') break;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
         const uint64_t digit = static_cast<uint64_t>(c - '0');
-        if (size > (std::numeric_limits<uint64_t>::max() - digit) / 10) return std::numeric_limits<uint64_t>::max();
+        if (size > (kMax - digit) / 10) return std::nullopt;
         size = size * 10 + digit;
     }
     return size;
 }
 
+FileIdentity IdentityOf(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return {};
+    return FileIdentity{st.st_dev, st.st_ino};
+}
+
+CUploadStore::CUploadStore(std::string folder, std::string nameToken)
+    : m_folder(std::move(folder)),
+      m_token(std::move(nameToken)),
+      m_stem(kStemPrefix + KeyOf(m_token)) {}
+
 std::optional<StoredUpload> CUploadStore::ReadParam() const {
-    std::ifstream in(ParamPath(), std::ios::binary);
-    if (!in) return std::nullopt;
     StoredUpload stored;
-    std::getline(in, stored.nameToken);
-    std::getline(in, stored.sizeText);
+    const std::optional<std::string> text = ReadSmall(ParamPath(), &stored.identity, nullptr);
+    if (!text) return std::nullopt;
+    const size_t lf = text->find('\n');
+    stored.nameToken = text->substr(0, lf);
+    if (lf != std::string::npos) stored.sizeText = text->substr(lf + 1);
     return stored;
 }
 
-Status CUploadStore::CreateParam(const std::string& nameToken, const std::string& sizeText) {
-    if (::unlink(DataPath().c_str()) != 0 && errno != ENOENT) return SystemError(DataPath(), "cannot delete");
-    const std::string path = ParamPath();
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!fd) return SystemError(path, "cannot open for writing");
-    const std::string content = nameToken + "\n" + sizeText;
-    RETURN_IF_ERROR(WriteAll(fd.get(), content.data(), content.size(), path));
-    if (::close(fd.release()) != 0) return SystemError(path, "write failed");
-    return OkStatus();
+Status CUploadStore::Start(const std::string& sizeText) {
+    if (::unlink(DataPath().c_str()) != 0 && errno != ENOENT)
+        return SystemError(DataPath(), "cannot delete");
+    if (::unlink(RecordPath().c_str()) != 0 && errno != ENOENT)
+        return SystemError(RecordPath(), "cannot delete");
+    return WriteFileAtomically(ParamPath(), m_token + "\n" + sizeText, 0644);
 }
 
 uint64_t CUploadStore::DataSize() const {
     struct stat st {};
-    if (::stat(DataPath().c_str(), &st) != 0) return 0;
+    if (::lstat(DataPath().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     return static_cast<uint64_t>(st.st_size);
 }
 
-Status CUploadStore::Append(int input, std::optional<uint64_t> contentLength, uint64_t limit) {
+Status CUploadStore::Append(const StoredUpload& owner, uint64_t offset, const char* data,
+                            size_t size) {
+    const std::optional<StoredUpload> now = ReadParam();
+    if (!Holds(now) || now->identity != owner.identity || now->sizeText != owner.sizeText) {
+        return MakeError(ErrorCode::kAlreadyExists,
+                         ParamPath() + ": another upload took this store");
+    }
     const std::string path = DataPath();
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd) return SystemError(path, "cannot open for appending");
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return SystemError(path, "cannot read its size");
-    const uint64_t before = static_cast<uint64_t>(st.st_size);
-    const uint64_t room = limit > before ? limit - before : 0;
-
-    std::vector<char> buffer(kBodyChunk);
-    uint64_t received = 0;
-    uint64_t left = contentLength.value_or(std::numeric_limits<uint64_t>::max());
-    Status outcome = OkStatus();
-    while (left > 0) {
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(left, buffer.size()));
-        const ssize_t got = ::read(input, buffer.data(), want);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;  // the client stopped sending: keep what arrived, it can be resumed
-        left -= static_cast<uint64_t>(got);
-        if (received + static_cast<uint64_t>(got) > room) {
-            outcome = MakeError(ErrorCode::kOutOfRange, path + ": the body is longer than the " +
-                                                            std::to_string(room) + " bytes the upload still needs");
-            break;
-        }
-        received += static_cast<uint64_t>(got);
-        outcome = WriteAll(fd.get(), buffer.data(), static_cast<size_t>(got), path);
-        if (!outcome.ok()) break;
-    }
-    if (!outcome.ok() && outcome.error().code == ErrorCode::kOutOfRange) {
-        // Bytes that do not belong to this upload's position must not stay behind.
-        if (::ftruncate(fd.get(), static_cast<off_t>(before)) != 0) return SystemError(path, "cannot take back");
-        return outcome;
+    if (static_cast<uint64_t>(st.st_size) != offset) {
+        return MakeError(ErrorCode::kAlreadyExists,
+                         path + ": holds " + std::to_string(st.st_size) + " bytes, not the " +
+                             std::to_string(offset) + " this body continues");
     }
     // After a failed write the bytes before it are still this upload's, ready for a resumption.
-    if (!outcome.ok()) return outcome;
+    RETURN_IF_ERROR(WriteAll(fd.get(), data, size, path));
     if (::close(fd.release()) != 0) return SystemError(path, "write failed");
     return OkStatus();
 }
 
-void CUploadStore::Clear() {
-    ::unlink(ParamPath().c_str());
-    ::unlink(DataPath().c_str());
+void CUploadStore::TakeBack(const StoredUpload& owner, uint64_t offset) {
+    const std::optional<StoredUpload> now = ReadParam();
+    if (!Holds(now) || now->identity != owner.identity) return;
+    UniqueFd fd(::open(DataPath().c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd) (void)::ftruncate(fd.get(), static_cast<off_t>(offset));
+}
+
+Result<UniqueFd> CUploadStore::OpenData() const {
+    UniqueFd fd(::open(DataPath().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd) return SystemError(DataPath(), "cannot open");
+    return fd;
+}
+
+void CUploadStore::Clear(const StoredUpload& owner, const FileIdentity& data) {
+    const std::optional<StoredUpload> now = ReadParam();
+    if (now && now->identity == owner.identity) ::unlink(ParamPath().c_str());
+    if (IdentityAt(DataPath()) == std::optional<FileIdentity>(data)) ::unlink(DataPath().c_str());
+}
+
+Status CUploadStore::WriteRecord(const InstallRecord& record) {
+    const std::string text = record.nameToken + "\n" + std::to_string(record.size) + "\n" +
+                             record.command + "\n" + record.folder + "\n" +
+                             std::to_string(record.folderIdentity.device) + "\n" +
+                             std::to_string(record.folderIdentity.inode);
+    return WriteFileAtomically(RecordPath(), text, 0644);
+}
+
+std::optional<InstallRecord> CUploadStore::ReadRecord() const {
+    InstallRecord record;
+    const std::optional<std::string> text = ReadSmall(RecordPath(), nullptr, &record.written);
+    if (!text) return std::nullopt;
+    std::istringstream lines(*text);
+    std::string size;
+    std::string device;
+    std::string inode;
+    if (!std::getline(lines, record.nameToken) || !std::getline(lines, size) ||
+        !std::getline(lines, record.command) || !std::getline(lines, record.folder) ||
+        !std::getline(lines, device) || !std::getline(lines, inode)) {
+        return std::nullopt;
+    }
+    const std::optional<uint64_t> parsedSize = ParseSize(size);
+    const std::optional<uint64_t> parsedDevice = ParseSize(device);
+    const std::optional<uint64_t> parsedInode = ParseSize(inode);
+    if (!parsedSize || !parsedDevice || !parsedInode) return std::nullopt;
+    record.size = *parsedSize;
+    record.folderIdentity =
+        FileIdentity{static_cast<dev_t>(*parsedDevice), static_cast<ino_t>(*parsedInode)};
+    return record;
+}
+
+void CUploadStore::RemoveAbandoned(const std::string& folder, time_t now) {
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return;
+    const int fd = ::dirfd(dir.get());
+    std::map<std::string, time_t> latest;  // key -> newest change of its name and data files
+    std::string prefix = kStemPrefix;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view name = entry->d_name;
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        const std::string_view rest = name.substr(prefix.size());
+        const std::string_view key = rest.substr(0, kKeyLength);
+        const std::string_view suffix = rest.substr(key.size());
+        struct stat st {};
+        if (!IsKey(key) || ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (suffix == ".done") {
+            if (now - st.st_mtime > kRepeatWindowSeconds) ::unlinkat(fd, entry->d_name, 0);
+        } else if (suffix.empty() || suffix == ".dat") {
+            time_t& newest = latest[std::string(key)];
+            newest = std::max(newest, st.st_mtime);
+        }
+    }
+    for (const auto& [key, changed] : latest) {
+        if (now - changed <= kAbandonedStoreSeconds) continue;
+        const std::string stem = prefix + key;
+        UniqueFd data(::openat(fd, (stem + ".dat").c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        // An installation holds its data locked; it deletes the store itself.
+        if (data && ::flock(data.get(), LOCK_EX | LOCK_NB) != 0) continue;
+        ::unlinkat(fd, stem.c_str(), 0);
+        ::unlinkat(fd, (stem + ".dat").c_str(), 0);
+    }
 }

@@ -1,51 +1,107 @@
-// The upload store: `gallery` (name token and declared size) and `gallery.dat` (bytes so far).
+// The upload store of one album: its name token and declared size, the bytes so far, and a record
+// of its last installation.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Result.h"
+#include "UniqueFd.h"
 
-/// What `gallery` holds: the upload name token and the declared size as received.
+/// A declared size: decimal digits only, nothing else, at most 2^63 - 1; no value otherwise.
+std::optional<uint64_t> ParseSize(std::string_view text);
+
+/// Which file a path named when it was looked at: a file written anew is another file.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+/// What the store's name file holds, and which file that was.
 struct StoredUpload {
     std::string nameToken;
     std::string sizeText;
+    FileIdentity identity;
 };
 
-/// The declared size of a size text: its leading decimal digits, 0 without any (saturating).
-uint64_t ParseDeclaredSize(const std::string& sizeText);
+/// The last installation of an album: a request that repeats the one that installed it is
+/// answered as that one was, without a second installation.
+struct InstallRecord {
+    std::string nameToken;
+    uint64_t size = 0;
+    std::string command;  ///< "INIT" or "END"
+    std::string folder;   ///< the gallery folder it became, such as GAL3
+    FileIdentity folderIdentity;
+    time_t written = 0;
+};
 
-/// The two temporary files in the folder `TEMP`. The caller holds the site lock.
+/// How long a repeated INIT or END is recognised: longer than an HTTP client goes on resending.
+inline constexpr long kRepeatWindowSeconds = 30L * 60;
+/// A store of another album that has not changed for this long is given up at the next fresh INIT.
+inline constexpr long kAbandonedStoreSeconds = 24L * 60 * 60;
+
+/// The files of one album's upload in the folder `TEMP`, named after a hash of its name token, so
+/// uploads of different albums go on side by side: ".gallery.KEY" (the token, LF and the declared
+/// size as received), ".gallery.KEY.dat" (the bytes so far, in order) and ".gallery.KEY.done" (the
+/// album's last installation). The caller holds the site lock for every call.
 class CUploadStore {
 public:
     /// `folder` is the value of `TEMP`, used as a prefix.
-    explicit CUploadStore(std::string folder) : m_folder(std::move(folder)) {}
+    CUploadStore(std::string folder, std::string nameToken);
 
-    /// `TEMP` + "gallery": the name token and the declared size.
-    std::string ParamPath() const { return m_folder + "gallery"; }
-    /// `TEMP` + "gallery.dat": the bytes received so far.
-    std::string DataPath() const { return m_folder + "gallery.dat"; }
+    std::string ParamPath() const { return m_folder + m_stem; }
+    std::string DataPath() const { return m_folder + m_stem + ".dat"; }
+    std::string RecordPath() const { return m_folder + m_stem + ".done"; }
 
-    /// The stored upload, or no value when `gallery` cannot be read.
+    /// The name file's content, or no value when it cannot be read. It may hold another album's
+    /// token (two tokens with the same hash); see Holds.
     std::optional<StoredUpload> ReadParam() const;
+    /// True when `stored` is an upload of this store's name token.
+    bool Holds(const std::optional<StoredUpload>& stored) const {
+        return stored && stored->nameToken == m_token;
+    }
 
-    /// Starts an upload afresh: deletes `gallery.dat` first (so old bytes can never be joined to the
-    /// new upload), then writes `gallery` with the token, LF and the size text.
-    [[nodiscard]] Status CreateParam(const std::string& nameToken, const std::string& sizeText);
+    /// Starts this album's upload afresh: deletes the bytes and the record first (so old bytes can
+    /// never be joined to the new upload), then writes the name file anew.
+    [[nodiscard]] Status Start(const std::string& sizeText);
 
-    /// The stored byte count: the size of `gallery.dat`, 0 when it is missing.
+    /// The stored byte count: the size of the data file, 0 when it is missing.
     uint64_t DataSize() const;
 
-    /// Appends the request body read from `input` (up to `contentLength` bytes when the web server
-    /// gave one, else to its end) to `gallery.dat`. The file never grows past `limit` bytes: a body
-    /// that does not fit is taken back whole and the call fails with kOutOfRange. kIoError when the
-    /// file cannot be opened or written.
-    [[nodiscard]] Status Append(int input, std::optional<uint64_t> contentLength, uint64_t limit);
+    /// Appends `size` bytes at `offset`, when the name file is still `owner` and the data file
+    /// holds exactly `offset` bytes; kAlreadyExists (nothing written) when another request changed
+    /// the store meanwhile, kIoError when the file cannot be opened or written.
+    [[nodiscard]] Status Append(const StoredUpload& owner, uint64_t offset, const char* data,
+                                size_t size);
+    /// Cuts the data file back to `offset` bytes when the name file is still `owner`.
+    void TakeBack(const StoredUpload& owner, uint64_t offset);
 
-    /// Deletes `gallery`, then `gallery.dat`.
-    void Clear();
+    /// Opens the data file for reading (the package of an installation).
+    Result<UniqueFd> OpenData() const;
+
+    /// Deletes the name file and then the data file, each only when it is still the file the
+    /// installation began with.
+    void Clear(const StoredUpload& owner, const FileIdentity& data);
+
+    [[nodiscard]] Status WriteRecord(const InstallRecord& record);
+    /// The record, or no value when there is none that can be read.
+    std::optional<InstallRecord> ReadRecord() const;
+
+    /// Deletes the stores of every album that have not changed for kAbandonedStoreSeconds and
+    /// records older than kRepeatWindowSeconds. Data that an installation holds stays.
+    static void RemoveAbandoned(const std::string& folder, time_t now);
 
 private:
     std::string m_folder;
+    std::string m_token;
+    std::string m_stem;
 };
+
+/// The identity of an open file.
+FileIdentity IdentityOf(int fd);

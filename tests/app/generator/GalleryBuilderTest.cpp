@@ -189,7 +189,7 @@ TEST_F(GalleryBuilderTest, StopsBeforeTheNextItem) {
     EXPECT_EQ(observer.events.back(), "built 0");
 }
 
-TEST_F(GalleryBuilderTest, StopDuringAConversionFinishesThatClipFirst) {
+TEST_F(GalleryBuilderTest, StopDuringAConversionEndsItWithoutAVideo) {
     CAlbum album;
     Add(album, Photo("a.jpg", 160, 120), "");
     Add(album, Photo("b.jpg", 160, 120), "");
@@ -199,10 +199,13 @@ TEST_F(GalleryBuilderTest, StopDuringAConversionFinishesThatClipFirst) {
     observer.stopAtStatus = "Converting to flash video...";
     observer.stopFlag = &m_idle;
     GenerateGalleryThread(Job(album), observer);
-    for (const char* file : {"w/00.jpg", "w/01.jpg", "w/02.jpg", "w/02.avi", "w/02.flv"})
+    for (const char* file : {"w/00.jpg", "w/01.jpg", "w/02.jpg", "w/02.avi"})
         EXPECT_GT(GetFileSize64(m_out + file), 0) << file;
+    // The stop ends the conversion: no video, not even a partial one, and no message about it.
+    EXPECT_FALSE(fs::exists(m_out + "w/02.flv"));
     EXPECT_FALSE(fs::exists(m_out + "w/03.jpg"));
     EXPECT_FALSE(fs::exists(m_out + "galdata.js"));
+    EXPECT_TRUE(observer.messages.empty());
     EXPECT_EQ(observer.events.back(), "built 0");
 }
 

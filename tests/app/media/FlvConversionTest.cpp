@@ -1,7 +1,17 @@
-// Arguments, frame sizes, progress and real conversions checked with ffprobe.
+// Arguments, frame sizes, progress, real conversions checked with ffprobe, and stops.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "ChildProcess.h"
 #include "ClipTestFiles.h"
@@ -160,4 +170,92 @@ TEST(FlvConversionTest, NamesThatLookLikeOptionsOrProtocolsStayFileNames) {
     const std::string target = folder / "-y/-out.flv";
     ASSERT_TRUE(ConvertMovieToFlv(folder / "-y/http:clip.avi", target, 200, 150, nullptr).ok());
     EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+namespace {
+
+// Blocks until `name` is created in the folder watched by `inotifyFd`; false after a minute.
+bool WaitForCreation(int inotifyFd, const std::string& name) {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        pollfd ready{inotifyFd, POLLIN, 0};
+        if (::poll(&ready, 1, 60000) <= 0) return false;  // a guard against a hang, not a wait
+        const ssize_t length = ::read(inotifyFd, buffer, sizeof buffer);
+        if (length <= 0) return false;
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0 && name == event->name) return true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
+}  // namespace
+
+TEST(FlvConversionTest, AStopKillsTheRunningFfmpegAndDeletesItsPartialVideo) {
+    // ffmpeg reads the clip from a pipe that stays open, so it cannot end by itself: only the
+    // stop can end this conversion. The stop comes once ffmpeg has created its output.
+    ::signal(SIGPIPE, SIG_IGN);
+    TempFolder tmp;
+    const std::string input = tmp / "in.avi";
+    ASSERT_EQ(::mkfifo(input.c_str(), 0600), 0);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, tmp.Path().c_str(), IN_CREATE), 0);
+
+    std::promise<void> conversionEnded;
+    std::thread writer([&, ended = conversionEnded.get_future()] {
+        const int fd = ::open(input.c_str(), O_WRONLY | O_CLOEXEC);  // waits for ffmpeg
+        const std::string clip = ReadWholeFile(TestClip("ten.avi"));
+        for (size_t done = 0; fd >= 0 && done < clip.size();) {
+            const ssize_t written = ::write(fd, clip.data() + done, clip.size() - done);
+            if (written <= 0) break;  // ffmpeg was killed
+            done += static_cast<size_t>(written);
+        }
+        ended.wait();
+        if (fd >= 0) ::close(fd);
+    });
+    std::atomic<bool> stop = false;
+    bool outputSeen = false;
+    std::thread stopper([&] {
+        outputSeen = WaitForCreation(watch, "out.flv");
+        stop = true;
+    });
+
+    FlvParameters parameters;
+    parameters.inputName = input;
+    parameters.outputName = tmp / "out.flv";
+    parameters.widthText = "64";
+    parameters.heightText = "48";
+    const Status converted = RunFlvConversion(parameters, 10, nullptr, &stop);
+    conversionEnded.set_value();
+    // Should the conversion have ended before ffmpeg opened the pipe, this releases the writer.
+    const int unblock = ::open(input.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    writer.join();
+    stopper.join();
+    if (unblock >= 0) ::close(unblock);
+    ::close(watch);
+
+    EXPECT_TRUE(outputSeen);
+    ASSERT_FALSE(converted.ok());
+    EXPECT_EQ(converted.error().code, ErrorCode::kCancelled);
+    EXPECT_FALSE(std::filesystem::exists(tmp / "out.flv"));
+}
+
+TEST(FlvConversionTest, AStopBeforeTheStartRunsNothing) {
+    TempFolder tmp;
+    std::atomic<bool> stop = true;
+    int progressCalls = 0;
+    const Status converted = ConvertMovieToFlv(
+        TestClip("clip320.avi"), tmp / "out.flv", 400, 300, [&](int) { ++progressCalls; }, &stop);
+    ASSERT_FALSE(converted.ok());
+    EXPECT_EQ(converted.error().code, ErrorCode::kCancelled);
+    EXPECT_FALSE(std::filesystem::exists(tmp / "out.flv"));
+    EXPECT_EQ(progressCalls, 0);
+
+    // A program that ends by itself is not touched by a flag that stays clear.
+    std::atomic<bool> clear = false;
+    auto outcome = RunChildProcess({"true"}, nullptr, &clear);
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.value().exitCode, 0);
 }

@@ -55,12 +55,22 @@ std::string InstalledDifferences(const std::string& installed, const std::string
     return differences;
 }
 
+/// The data file of u.cgi's upload store (".gallery.KEY.dat" in the photos folder), or "".
+std::string StoreDataFile(const LighttpdSite& site) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(site.Photos())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(".gallery.", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".dat")
+            return entry.path().string();
+    }
+    return "";
+}
+
 /// What u.cgi stored of a cut-off upload: it stores what arrived even when the connection broke,
 /// so once it has begun to store, wait (bounded) until it has ended. -1 when it stored nothing.
 int64_t StoredAfterCut(const LighttpdSite& site) {
-    const std::string store = site.Photos() + "gallery.dat";
     for (int i = 0; i < 2000; ++i) {
-        if (GetFileSize64(store) > 0)
+        const std::string store = StoreDataFile(site);
+        if (!store.empty() && GetFileSize64(store) > 0)
             return site.WaitUntilCgiProgramsEnded() ? GetFileSize64(store) : -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -143,7 +153,7 @@ TEST(UploadEndToEndTest, ACutOffUploadResumesAndInstallsTheGalleryByteForByte) {
 
     EXPECT_EQ(InstalledDifferences(site.Photos() + "GAL1", fixture.GalleryDir()), "");
     EXPECT_EQ(fs::read_symlink(site.Photos() + "trip").filename(), "GAL1");
-    EXPECT_LT(GetFileSize64(site.Photos() + "gallery.dat"), 0) << "the upload store is emptied";
+    EXPECT_EQ(StoreDataFile(site), "") << "the upload store is emptied";
     EXPECT_GT(GetFileSize64(site.Photos() + "index.html"), 0);
 }
 

@@ -27,6 +27,19 @@ TEST(JpegCodecTest, RejectsBytesThatAreNoJpeg) {
     }
 }
 
+TEST(JpegCodecTest, ReadsAGoodPictureAfterABrokenOne) {
+    CJpegCodec codec;
+    const std::string jpeg = test_pictures::MakeQuadrantJpeg(64, 48);
+    EXPECT_FALSE(codec.ReadInfo(jpeg.substr(0, jpeg.size() / 3)).ok());
+    auto info = codec.ReadInfo(jpeg);
+    ASSERT_TRUE(info.ok());
+    EXPECT_EQ(info.value().width, 64);
+    EXPECT_EQ(info.value().height, 48);
+    auto image = codec.Decode(jpeg, 64, 48);
+    ASSERT_TRUE(image.ok());
+    EXPECT_EQ(image.value().width, 64);
+}
+
 TEST(JpegCodecTest, DecodesAtTheSmallestScaleThatCoversTheWantedSize) {
     const std::string jpeg = MakeQuadrantJpeg(800, 600);
     struct Case {

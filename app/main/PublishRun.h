@@ -1,0 +1,66 @@
+// The state of the publish run that the main window starts and stops, and the flags it shares
+// with its workers.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+/// The flags of one run, shared by the window and the run's workers: each holds a reference, so
+/// a worker can go on reading them after the window has closed.
+struct PublishRunFlags {
+    /// Set while no run is going; the builder's stop signal, read before each item.
+    std::atomic<bool> idle{true};
+    /// Asks the uploader and its HTTP clients to stop.
+    std::atomic<bool> stopRequested{false};
+};
+
+/// Where a run stands.
+enum class RunPhase {
+    kIdle,           ///< no run: Publish starts one
+    kBuilding,       ///< the builder works: Publish is Stop
+    kStopping,       ///< Stop was clicked: Publish is disabled until the worker reports
+    kBuiltQuestion,  ///< the gallery is built and the upload question is open
+    kUploading,      ///< the uploader works: Publish is Stop
+};
+
+/// The run's state machine. Every call comes from the window's thread.
+class CPublishRun {
+public:
+    CPublishRun();
+
+    RunPhase Phase() const { return m_phase; }
+    /// No run is going (the idle flag of the current flags).
+    bool IsIdle() const { return m_flags->idle.load(); }
+    /// Whether a gallery-built report has come since the last Add.
+    bool GalleryBuilt() const { return m_galleryBuilt; }
+    void ClearGalleryBuilt() { m_galleryBuilt = false; }
+    /// The output folder of the current or last run, ending in '/'.
+    const std::string& GalleryDir() const { return m_galleryDir; }
+    /// The flags the current run's workers hold.
+    std::shared_ptr<PublishRunFlags> Flags() const { return m_flags; }
+    /// Whether the workers run with the controls that edit the album locked.
+    bool EditingLocked() const;
+
+    /// A build into `galleryDir` starts: new flags, idle and stop cleared.
+    void BeginBuild(const std::string& galleryDir);
+    /// An upload of `galleryDir` starts, from idle (an existing folder) or from the question.
+    void BeginUpload(const std::string& galleryDir);
+    /// Stop: sets idle and the stop request. False (and nothing changes) when no worker runs.
+    bool Stop();
+    /// The builder has ended; `built` when it made the gallery (false after a stop). A built
+    /// gallery leads to the upload question; the gallery-built flag is set either way.
+    void BuildEnded(bool built);
+    /// The upload question was answered No, or not asked: the run ends.
+    void EndWithoutUpload();
+    /// The uploader has reported its result: the run ends.
+    void UploadEnded();
+
+private:
+    void Begin(const std::string& galleryDir, RunPhase phase);
+
+    std::shared_ptr<PublishRunFlags> m_flags;
+    RunPhase m_phase = RunPhase::kIdle;
+    bool m_galleryBuilt = false;
+    std::string m_galleryDir;
+};

@@ -1,0 +1,112 @@
+// The file list: the album's entries, four editing keys and the info window under the mouse.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/listbox.h>
+
+#include "ControlEvents.h"
+
+class CInfoWnd;
+class CProductClient;
+class CVideoPreview;
+
+/// A single-selection list of the album's paths, in album order, never sorted.
+///
+/// The rows and the selection are held here (the model) and applied to the GTK list, never read
+/// back from it: GetSelection() is the model's, and the GTK list's own quirks (a deleted row
+/// clearing the selection, stray selection events, asserts on out-of-range rows) cannot change it.
+/// The owner sets both with SetEntries / SetSelection (the wxListBox item functions keep the model
+/// in step too). A selection by the user reaches the owner as wxEVT_LISTBOX (GetInt(): the row,
+/// GetString(): the path); programmatic changes send nothing, as with any wxListBox.
+///
+/// Keys, with at least one entry and a selected entry c (otherwise they do nothing):
+/// Delete sends EVT_SET_DESCRIPTION with ""; Insert sends EVT_SET_DESCRIPTION with the file name
+/// without its extension; Left and Right send EVT_TURN_ENTRY with -90 and 90; afterwards entry c
+/// is selected again. Other keys move the selection as usual.
+///
+/// Info window: after CreateInfoWnd, a right click switches hover info on or off and keeps the
+/// choice in the marker file "info" of the program folder. While it is on, the mouse over entry i
+/// selects it (sending wxEVT_LISTBOX, so the owner shows it as for a click), puts its info text
+/// into the info window and shows the window 10 pixels right of and below the cursor; the mouse
+/// beyond the last entry or leaving the list hides it.
+class CFileListBox : public wxListBox {
+public:
+    CFileListBox(wxWindow* parent, wxWindowID id = kFileListId,
+                 const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    ~CFileListBox() override;
+
+    /// Replaces the rows with `paths` and selects `selection` (-1, or any row out of range, for
+    /// none).
+    void SetEntries(const std::vector<std::string>& paths, int selection = -1);
+    /// The rows, in order.
+    const std::vector<std::string>& GetEntries() const { return m_entries; }
+    /// The selected row's path; "" with no selection.
+    std::string GetSelectedPath() const;
+
+    /// The selected row, wxNOT_FOUND (-1) for none.
+    int GetSelection() const override { return m_selection; }
+    /// Selects row `n`; wxNOT_FOUND or a row out of range clears the selection. Sends no event.
+    void SetSelection(int n) override;
+
+    /// Creates the hidden info window (once; later calls do nothing) and switches hover info on
+    /// when the marker file "info" exists in `programFolder` (ending in '/'). `videoPreview`
+    /// supplies a clip's size for the info text (0 x 0 when null); `texts` the text table
+    /// (g_pProductClient when null).
+    void CreateInfoWnd(const std::string& programFolder,
+                       const CVideoPreview* videoPreview = nullptr,
+                       const CProductClient* texts = nullptr);
+    /// Hover info is on.
+    bool IsInfoEnabled() const { return m_bInfoEnabled; }
+    /// The info window, null before CreateInfoWnd.
+    CInfoWnd* GetInfoWnd() const { return m_pInfoWnd; }
+    /// The info text of the selected entry ("" with none): see GetFileInfoText in FileInfoText.h.
+    std::string GetFileInfoText() const;
+
+    /// What the mouse, the right button and the keys do; the event handlers call these, and
+    /// tests may too. `clientPoint` is in the list's client pixels.
+    void HoverAt(const wxPoint& clientPoint);
+    /// The mouse left the list: hides the info window.
+    void MouseLeft();
+    /// A right click: switches hover info off (hiding the window, deleting the marker) or on
+    /// (showing the window at its last place with its last text, creating the marker).
+    void ToggleInfo();
+    /// Handles one of the four keys; false for any other key or an empty list (default handling).
+    bool HandleKey(int keyCode);
+
+    /// The accessible name: the tooltip text when one is set, else this name.
+    void SetName(const wxString& name) override;
+
+protected:
+    int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
+                      wxClientDataType type) override;
+    void DoDeleteOneItem(unsigned int n) override;
+    void DoClear() override;
+    void DoSetSelection(int n, bool select) override;
+    void DoSetToolTip(wxToolTip* tip) override;
+
+private:
+    void ApplyToControl();
+    void ReadRowsFromControl();
+    void UpdateAccessibility();
+    void OnSelect(wxCommandEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeave(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+
+    std::vector<std::string> m_entries;
+    int m_selection = wxNOT_FOUND;
+    bool m_applying = false;    ///< the control is being changed from the model
+    bool m_forwarding = false;  ///< our own selection event is on its way to the owner
+
+    CInfoWnd* m_pInfoWnd = nullptr;
+    bool m_bInfoEnabled = false;
+    int m_nHoverItem = -1;
+    bool m_infoPlaced = false;  ///< the info window has been moved next to the cursor once
+    std::string m_programFolder;
+    const CVideoPreview* m_videoPreview = nullptr;
+    const CProductClient* m_texts = nullptr;
+};

@@ -1,0 +1,155 @@
+// Layout fitting: one vertical stretch for all, and a left-to-right push for the widths.
+#include "DialogLayoutFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+bool Contains(const LayoutBox& outer, const LayoutBox& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.Right() <= outer.Right() &&
+           inner.Bottom() <= outer.Bottom();
+}
+
+bool RowsOverlap(const LayoutBox& a, const LayoutBox& b) {
+    return a.y < b.Bottom() && b.y < a.Bottom();
+}
+
+void StretchVertically(const std::vector<LayoutItem>& items, int clientHeight,
+                       FittedLayout& fitted) {
+    // One factor for all rows. The extra pixel keeps the rounding of top and bottom edges from
+    // taking back what the factor gave.
+    double stretch = 1.0;
+    for (const LayoutItem& item : items) {
+        if (!item.groupBox && item.design.height > 0 && item.minHeight > item.design.height) {
+            stretch = std::max(stretch, (item.minHeight + 1.0) / item.design.height);
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        const LayoutBox& design = items[i].design;
+        const int top = static_cast<int>(std::lround(design.y * stretch));
+        const int bottom = static_cast<int>(std::lround(design.Bottom() * stretch));
+        fitted.boxes[i].y = top;
+        fitted.boxes[i].height = bottom - top;
+    }
+    fitted.clientHeight = static_cast<int>(std::lround(clientHeight * stretch));
+}
+
+// Left and right edges under the push rule, given lower bounds for both.
+class CHorizontalPass {
+public:
+    CHorizontalPass(const std::vector<LayoutItem>& items, const std::vector<int>& leastLeft,
+                    const std::vector<int>& leastRight)
+        : m_items(items),
+          m_leastLeft(leastLeft),
+          m_leastRight(leastRight),
+          m_left(items.size(), 0),
+          m_right(items.size(), 0),
+          m_state(items.size(), kNotDone) {
+        for (size_t i = 0; i < items.size(); ++i) RightOf(i);
+    }
+
+    const std::vector<int>& Left() const { return m_left; }
+    const std::vector<int>& Right() const { return m_right; }
+
+private:
+    enum State { kNotDone, kInProgress, kDone };
+
+    int RightOf(size_t i) {
+        if (m_state[i] == kDone) return m_right[i];
+        // Only a template whose controls overlap sideways could lead back here.
+        if (m_state[i] == kInProgress) return m_items[i].design.Right();
+        m_state[i] = kInProgress;
+        const LayoutBox& design = m_items[i].design;
+        int x = std::max(design.x, m_leastLeft[i]);
+        for (size_t j = 0; j < m_items.size(); ++j) {
+            const LayoutBox& other = m_items[j].design;
+            if (j != i && other.Right() <= design.x && RowsOverlap(other, design)) {
+                x = std::max(x, RightOf(j) + (design.x - other.Right()));
+            }
+        }
+        int right = std::max(x + std::max(design.width, m_items[i].minWidth), m_leastRight[i]);
+        if (m_items[i].groupBox) {
+            for (size_t c = 0; c < m_items.size(); ++c) {
+                if (c != i && Contains(design, m_items[c].design)) {
+                    right =
+                        std::max(right, RightOf(c) + (design.Right() - m_items[c].design.Right()));
+                }
+            }
+        }
+        m_left[i] = x;
+        m_right[i] = right;
+        m_state[i] = kDone;
+        return right;
+    }
+
+    const std::vector<LayoutItem>& m_items;
+    const std::vector<int>& m_leastLeft;
+    const std::vector<int>& m_leastRight;
+    std::vector<int> m_left;
+    std::vector<int> m_right;
+    std::vector<State> m_state;
+};
+
+// Raises each edge to the largest of the edges that were aligned with it in the design. True
+// when any bound rose.
+bool AlignEdges(const std::vector<int>& designEdges, const std::vector<int>& fittedEdges,
+                std::vector<int>& least) {
+    bool raised = false;
+    for (size_t i = 0; i < designEdges.size(); ++i) {
+        int edge = fittedEdges[i];
+        for (size_t j = 0; j < designEdges.size(); ++j) {
+            if (designEdges[j] == designEdges[i]) {
+                edge = std::max(edge, fittedEdges[j]);
+            }
+        }
+        if (edge > least[i]) {
+            least[i] = edge;
+            raised = true;
+        }
+    }
+    return raised;
+}
+
+}  // namespace
+
+FittedLayout FitDialogLayout(const std::vector<LayoutItem>& items, int clientWidth,
+                             int clientHeight, int edgeSlack) {
+    const size_t count = items.size();
+    FittedLayout fitted;
+    fitted.boxes.resize(count);
+    StretchVertically(items, clientHeight, fitted);
+
+    std::vector<int> designLeft(count);
+    std::vector<int> designRight(count);
+    int rightmost = 0;
+    for (size_t i = 0; i < count; ++i) {
+        designLeft[i] = items[i].design.x;
+        designRight[i] = items[i].design.Right();
+        rightmost = std::max(rightmost, designRight[i]);
+    }
+    // Edges aligned in the design stay aligned: push, align, and push again until nothing moves.
+    // Every round only raises bounds, and aligned edges cannot push each other, so this ends.
+    std::vector<int> leastLeft(designLeft);
+    std::vector<int> leastRight(designRight);
+    std::vector<int> left;
+    std::vector<int> right;
+    for (size_t round = 0; round <= count + 1; ++round) {
+        const CHorizontalPass pass(items, leastLeft, leastRight);
+        left = pass.Left();
+        right = pass.Right();
+        const bool leftRaised = AlignEdges(designLeft, left, leastLeft);
+        const bool rightRaised = AlignEdges(designRight, right, leastRight);
+        if (!leftRaised && !rightRaised) break;
+    }
+    const int fittedRight = count == 0 ? 0 : *std::max_element(right.begin(), right.end());
+    for (size_t i = 0; i < count; ++i) {
+        // Controls that reached the designed right edge, or nearly, follow it out.
+        if (designRight[i] >= rightmost - edgeSlack) right[i] = fittedRight;
+        fitted.boxes[i].x = left[i];
+        fitted.boxes[i].width = right[i] - left[i];
+    }
+    fitted.clientWidth = std::max(clientWidth, fittedRight + (clientWidth - rightmost));
+    return fitted;
+}

@@ -1,0 +1,377 @@
+// The gallery application's window in-process under Xvfb: a whole publish run against the real
+// u.cgi behind lighttpd, Stop, closing during a run, the editing commands, Enter, and the layout.
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/gauge.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "AccessibleName.h"
+#include "FileListBox.h"
+#include "FileUtils.h"
+#include "GalleryWindowFixture.h"
+#include "HyperLink.h"
+#include "ImageButton.h"
+#include "JpegCodec.h"
+#include "LighttpdSite.h"
+#include "MainDialogLayout.h"
+#include "PhotoPreview.h"
+#include "PublishRules.h"
+#include "VideoPreview.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kEmptyAlbum("\0\0\0\0\xFF\xFF\xFF\xFF\0\0\0\0\x02\0\xFF\xFE\xFF\0\xFF\xFE\xFF\0",
+                              22);
+
+std::string TestClip(const std::string& name) {
+    return std::string(ALBAVISTA_TEST_CLIPS) + "/" + name;
+}
+
+bool IsIdle(CGalleryDlg* dialog) {
+    return dialog->Run().Phase() == RunPhase::kIdle;
+}
+
+void SelectEntry(CGalleryDlg* dialog, int index) {
+    dialog->m_listFiles->SetSelection(index);
+    dialog->OnSelChangeList();
+}
+
+}  // namespace
+
+TEST_F(GalleryWindowTest, FirstStartEditPublishAndUploadToTheServer) {
+    LighttpdSite site;
+    WriteOptions(site.UploadUrl());
+    CGalleryDlg* dialog = Open();
+    // A first start shows an empty album and writes it.
+    EXPECT_EQ(AutosaveBytes(), kEmptyAlbum);
+    EXPECT_TRUE(dialog->m_listFiles->GetEntries().empty());
+    EXPECT_FALSE(dialog->m_editDescription->IsEnabled());
+    EXPECT_EQ(dialog->GetTitle(), "Albavista");
+
+    const std::string landscape = Photo("a.jpg", 640, 480);
+    const std::string portrait = Photo("b.JPG", 300, 400);
+    const std::string clip = m_folder / "clip.avi";
+    fs::copy_file(TestClip("clip320.avi"), clip);
+    m_pickers.files = {landscape, portrait, clip};
+    dialog->OnAdd();
+    EXPECT_EQ(dialog->m_listFiles->GetEntries(), m_pickers.files);
+    // The same path again is refused with its message; nothing is selected yet.
+    m_pickers.files = {portrait};
+    dialog->OnAdd();
+    EXPECT_EQ(m_prompt.shown, std::vector<std::string>{portrait + " is already in the list."});
+    EXPECT_EQ(dialog->m_listFiles->GetEntries().size(), 3u);
+    EXPECT_FALSE(dialog->m_editDescription->IsEnabled());
+
+    // Rotate the first photo clockwise by a right click's event, and describe it.
+    SelectEntry(dialog, 0);
+    EXPECT_TRUE(dialog->m_editDescription->IsEnabled());
+    EXPECT_TRUE(dialog->m_photoPreview->IsShown());
+    dialog->m_photoPreview->RotateClockwise();
+    EXPECT_EQ(dialog->Album().m_items[0].angle, 90);
+    EXPECT_EQ(dialog->m_photoPreview->GetPhotoAngle(), 90);
+    dialog->m_editDescription->SetValue("Beach");
+    dialog->m_editAlbumName->SetValue("Trip");
+    dialog->m_editAlias->SetValue("trip");
+    CAlbum saved;
+    ASSERT_TRUE(saved.LoadAlbum(m_program + "albavis.gal").ok());
+    EXPECT_EQ(saved.m_listAlbum, (std::vector<std::string>{landscape, "Beach;90", portrait, "",
+                                                           clip, "", "Trip", "trip"}));
+    dialog->OnStatusTipTimer();
+    EXPECT_EQ(dialog->StatusText(), Text("PublishButtonTip"));
+
+    const std::string out = m_folder / "out";
+    fs::create_directory(out);
+    m_pickers.folder = out;
+    m_prompt.shown.clear();
+    m_prompt.answers = {true, true};  // upload, then remove the package and folder
+    bool inspected = false;
+    m_prompt.onShow = [&](const std::string& text) {
+        if (text != Text("RemoveTmpFiles")) return;
+        // The removal offer comes after a successful upload, with everything still in place.
+        inspected = true;
+        EXPECT_TRUE(fs::exists(out + "/ToWeb/index.html"));
+        EXPECT_GT(GetFileSize64(out + "/ToWeb.pkg"), 0);
+        EXPECT_EQ(dialog->StatusText(), Text("ClearListTip"));
+    };
+    dialog->OnPublish();
+    EXPECT_EQ(m_pickers.folderTitles, std::vector<std::string>{Text("DestFolderTitle")});
+    EXPECT_FALSE(dialog->m_btnAdd->IsEnabled());
+    EXPECT_FALSE(dialog->m_editAlbumName->IsEnabled());
+    EXPECT_TRUE(dialog->m_editAlias->IsEnabled());
+    EXPECT_TRUE(dialog->m_btnPublish->IsEnabled());
+    ASSERT_TRUE(PumpUntil([&] { return IsIdle(dialog); }, std::chrono::seconds(120)));
+
+    EXPECT_EQ(m_prompt.shown, (std::vector<std::string>{Text("WantUpload"), Text("GalleryUploaded"),
+                                                        Text("RemoveTmpFiles")}));
+    EXPECT_TRUE(inspected);
+    ASSERT_EQ(m_opener->urls.size(), 1u);
+    EXPECT_EQ(m_opener->urls[0], "file://" + out + "/ToWeb/index.html");
+    EXPECT_FALSE(fs::exists(out + "/ToWeb"));
+    EXPECT_FALSE(fs::exists(out + "/ToWeb.pkg"));
+    // The installed gallery: the turned photo, the clip's files, the alias link.
+    const std::string installed = site.Photos() + "GAL1/";
+    EXPECT_TRUE(fs::exists(installed + "index.html"));
+    CJpegCodec codec;
+    const Result<JpegInfo> turned = codec.ReadInfo(ReadWholeFile(installed + "w/00.jpg"));
+    ASSERT_TRUE(turned.ok());
+    EXPECT_GT(turned.value().height, turned.value().width);
+    EXPECT_TRUE(fs::exists(installed + "w/02.flv"));
+    EXPECT_EQ(fs::read_symlink(site.Photos() + "trip").filename(), "GAL1");
+    // Back to idle; the tips wait for Clear list.
+    EXPECT_TRUE(dialog->m_btnAdd->IsEnabled());
+    EXPECT_EQ(dialog->StatusText(), Text("ClearListTip"));
+    EXPECT_FALSE(dialog->StatusTipsRunning());
+    EXPECT_TRUE(dialog->Run().GalleryBuilt());
+}
+
+TEST_F(GalleryWindowTest, StopDuringABuildAndDuringAnUpload) {
+    LighttpdSite site;
+    WriteOptions(site.UploadUrl());
+    CGalleryDlg* dialog = Open();
+    m_pickers.files = {Photo("a.jpg", 64, 48), Photo("b.jpg", 64, 48), TestClip("ten.avi")};
+    dialog->OnAdd();
+    dialog->m_editAlbumName->SetValue("Trip");
+    const std::string out = m_folder / "out";
+    fs::create_directory(out);
+
+    // Cancel in the folder browser changes nothing.
+    dialog->OnPublish();
+    EXPECT_TRUE(IsIdle(dialog));
+    EXPECT_TRUE(fs::is_empty(out));
+    m_pickers.folder = out;
+
+    // Stop before the builder's first report has been handled: it stops before its first item.
+    dialog->OnPublish();
+    dialog->OnPublish();
+    EXPECT_FALSE(dialog->m_btnPublish->IsEnabled());
+    EXPECT_EQ(dialog->Run().Phase(), RunPhase::kStopping);
+    ASSERT_TRUE(PumpUntil([&] { return IsIdle(dialog); }));
+    EXPECT_TRUE(dialog->m_btnPublish->IsEnabled());
+    EXPECT_TRUE(dialog->m_btnAdd->IsEnabled());
+    EXPECT_TRUE(m_opener->urls.empty());
+    EXPECT_FALSE(fs::exists(out + "/ToWeb/index.html"));
+    EXPECT_TRUE(m_prompt.shown.empty());
+    dialog->OnStatusTipTimer();
+    EXPECT_EQ(dialog->StatusText(), Text("ClearListTip"));
+
+    // The folder exists now and the URL is usable: Yes uploads it unchanged. Every piece of the
+    // body waits for the window to show its progress, so the upload is still sending when Stop
+    // comes at the first percent.
+    WriteWholeFile(out + "/ToWeb/big.bin", std::string(4 << 20, 'x'));
+    m_prompt.answers = {true};
+    dialog->OnPublish();
+    EXPECT_EQ(m_prompt.shown, std::vector<std::string>{Text("ExistsWantUpload")});
+    EXPECT_EQ(dialog->Run().Phase(), RunPhase::kUploading);
+    EXPECT_FALSE(fs::exists(out + "/ToWeb1"));
+    ASSERT_TRUE(PumpUntil([&] { return dialog->m_progress->GetValue() > 0; }));
+    dialog->OnPublish();
+    ASSERT_TRUE(PumpUntil([&] { return IsIdle(dialog); }));
+    EXPECT_FALSE(fs::exists(site.Photos() + "GAL1"));
+    EXPECT_EQ(m_prompt.shown.back(), Text("ERR_USER_ABORT"));
+    EXPECT_EQ(dialog->StatusText(), Text("Ready"));
+    EXPECT_TRUE(dialog->m_btnAdd->IsEnabled());
+
+    // No to the question moves the old folder aside and builds a new one.
+    WriteOptions("");
+    dialog->OnPublish();
+    EXPECT_TRUE(fs::exists(out + "/ToWeb1"));
+    ASSERT_TRUE(PumpUntil([&] { return IsIdle(dialog); }, std::chrono::seconds(120)));
+    EXPECT_TRUE(fs::exists(out + "/ToWeb/index.html"));
+    EXPECT_EQ(m_opener->urls.size(), 1u);
+}
+
+TEST_F(GalleryWindowTest, ClosingDuringARunStopsItAndEnds) {
+    LighttpdSite site;
+    CGalleryDlg* dialog = Open();
+    m_pickers.files = {Photo("a.jpg", 64, 48), TestClip("ten.avi")};
+    dialog->OnAdd();
+    dialog->m_editAlbumName->SetValue("Trip");
+    const std::string out = m_folder / "out";
+    fs::create_directory(out);
+    m_pickers.folder = out;
+    dialog->OnPublish();
+    // Closed while the builder waits for its first report to be handled.
+    dialog->Close();
+    ASSERT_TRUE(PumpUntil([this] { return !m_dialog; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(m_workers->WaitUntilNoneRuns(std::chrono::seconds(5)));
+    EXPECT_FALSE(fs::exists(out + "/ToWeb/index.html"));
+
+    // And while an upload sends its body.
+    WriteOptions(site.UploadUrl());
+    WriteWholeFile(out + "/ToWeb/big.bin", std::string(4 << 20, 'x'));
+    dialog = Open();
+    m_prompt.answers = {true};
+    dialog->OnPublish();
+    ASSERT_EQ(dialog->Run().Phase(), RunPhase::kUploading);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->m_progress->GetValue() > 0; }));
+    dialog->Close();
+    ASSERT_TRUE(PumpUntil([this] { return !m_dialog; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(m_workers->WaitUntilNoneRuns(std::chrono::seconds(5)));
+}
+
+TEST_F(GalleryWindowTest, ClearListDescriptionsFromFileNamesAndEnter) {
+    CGalleryDlg* dialog = Open();
+    const std::string a = Photo("Beach.Day.jpg", 64, 48);
+    const std::string b = Photo("hills.jpg", 48, 64);
+    const std::string clip = TestClip("clip.mpg");
+    m_pickers.files = {a, b, clip};
+    dialog->OnAdd();
+    dialog->m_editAlbumName->SetValue("Trip");
+    SelectEntry(dialog, 0);
+    dialog->OnTurnEntry(true);
+
+    // Enter through the window's key hook, with the focus in the list: the next entry, and at the
+    // last one the selection stays; the window never closes. The clip shows in the clip preview.
+    dialog->m_listFiles->SetFocus();
+    for (int expected : {1, 2, 2}) {
+        wxKeyEvent enter(wxEVT_CHAR_HOOK);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(dialog->m_listFiles);
+        dialog->GetEventHandler()->ProcessEvent(enter);
+        EXPECT_EQ(dialog->m_listFiles->GetSelection(), expected);
+    }
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_TRUE(dialog->m_videoPreview->IsShown());
+    EXPECT_FALSE(dialog->m_photoPreview->IsShown());
+    EXPECT_EQ(dialog->m_videoPreview->GetVideoWidth(), 352);
+    EXPECT_EQ(dialog->Album().m_mapDescriptions.at(b), ";0");
+    EXPECT_EQ(dialog->Album().m_mapDescriptions.at(clip), ";0");
+
+    dialog->OnSetDescriptionsAsFilenames();
+    EXPECT_EQ(dialog->Album().m_mapDescriptions.at(a), "Beach.Day;90");
+    EXPECT_EQ(dialog->Album().m_mapDescriptions.at(b), "hills;0");
+    EXPECT_EQ(dialog->m_editDescription->GetValue(), "clip");
+    CAlbum saved;
+    ASSERT_TRUE(saved.LoadAlbum(m_program + "albavis.gal").ok());
+    EXPECT_EQ(saved.m_mapDescriptions, dialog->Album().m_mapDescriptions);
+
+    // Clear list answered No keeps the list, saves and starts the tips again; Yes empties it
+    // and keeps the name.
+    const std::string before = AutosaveBytes();
+    fs::remove(m_program + "albavis.gal");
+    m_prompt.answers = {false, true};
+    dialog->OnClearList();
+    EXPECT_EQ(AutosaveBytes(), before);
+    EXPECT_TRUE(dialog->StatusTipsRunning());
+    dialog->OnClearList();
+    EXPECT_EQ(m_prompt.shown, (std::vector<std::string>{Text("ClearList"), Text("ClearList")}));
+    EXPECT_TRUE(dialog->m_listFiles->GetEntries().empty());
+    EXPECT_FALSE(dialog->m_editDescription->IsEnabled());
+    EXPECT_EQ(dialog->m_editAlbumName->GetValue(), "Trip");
+    ASSERT_TRUE(saved.LoadAlbum(m_program + "albavis.gal").ok());
+    EXPECT_EQ(saved.m_listAlbum, (std::vector<std::string>{"Trip", ""}));
+    dialog->OnStatusTipTimer();
+    EXPECT_EQ(dialog->StatusText(), Text("AddImagesToListTip"));
+
+    // F1 opens the help in the browser; a double click opens the entry with its program.
+    wxKeyEvent help(wxEVT_CHAR_HOOK);
+    help.m_keyCode = WXK_F1;
+    dialog->GetEventHandler()->ProcessEvent(help);
+    EXPECT_EQ(m_opener->urls, std::vector<std::string>{"file://" + m_program + "help/index.html"});
+    m_pickers.files = {a};
+    dialog->OnAdd();
+    SelectEntry(dialog, 0);
+    dialog->OnDblClkList();
+    EXPECT_EQ(m_opener->files, std::vector<std::string>{a});
+
+    // Escape closes the window.
+    wxKeyEvent escape(wxEVT_CHAR_HOOK);
+    escape.m_keyCode = WXK_ESCAPE;
+    dialog->GetEventHandler()->ProcessEvent(escape);
+    EXPECT_TRUE(PumpUntil([this] { return !m_dialog; }, std::chrono::seconds(10)));
+}
+
+TEST_F(GalleryWindowTest, LayoutFitsWithoutOverlapNamesEveryControlAndIsPictured) {
+    // An autosave album that cannot be read is kept aside, and the user is told.
+    WriteWholeFile(m_program + "albavis.gal", "not an album");
+    CGalleryDlg* dialog = Open();
+    PumpUntil([this] { return !m_prompt.shown.empty(); }, std::chrono::seconds(10));
+    ASSERT_EQ(m_prompt.shown.size(), 1u);
+    EXPECT_NE(m_prompt.shown[0].find("albavis.gal"), std::string::npos) << m_prompt.shown[0];
+    EXPECT_EQ(ReadWholeFile(m_program + "albavis.gal.bad"), "not an album");
+    EXPECT_EQ(AutosaveBytes(), kEmptyAlbum);
+    dialog->m_editAlbumName->SetValue("Trip");
+    const auto layout = MainDialogLayout();
+    const wxSize client = dialog->m_panel->GetClientSize();
+    std::vector<wxRect> rects;
+    for (const ControlLayout& control : layout) {
+        wxWindow* window = dialog->m_panel->FindWindow(control.id);
+        ASSERT_NE(window, nullptr) << control.id;
+        rects.push_back(window->GetRect());
+    }
+    for (size_t i = 0; i < layout.size(); ++i) {
+        SCOPED_TRACE(layout[i].id);
+        wxWindow* window = dialog->m_panel->FindWindow(layout[i].id);
+        const wxRect& rect = rects[i];
+        EXPECT_TRUE(wxRect(client).Contains(rect));
+        const bool text =
+            layout[i].kind == ControlKind::kLabel || layout[i].kind == ControlKind::kLink ||
+            layout[i].kind == ControlKind::kEdit || layout[i].kind == ControlKind::kStatusLine;
+        if (text) {
+            const wxSize best = window->GetBestSize();
+            EXPECT_GE(rect.height, best.y);
+            if (layout[i].kind == ControlKind::kLabel || layout[i].kind == ControlKind::kLink) {
+                EXPECT_GE(rect.width, best.x);
+            }
+        }
+        for (size_t j = i + 1; j < layout.size(); ++j) {
+            const bool shared = (layout[i].id == 1003 && layout[j].id == 1012) ||
+                                (layout[i].id == 1012 && layout[j].id == 1003);
+            if (shared) {
+                EXPECT_EQ(rect, rects[j]);
+            } else {
+                EXPECT_FALSE(rect.Intersects(rects[j])) << layout[j].id;
+            }
+        }
+        // Reachable by assistive technologies under its label or tooltip text.
+        std::string expected;
+        switch (layout[i].id) {
+            case 1034:
+                expected = Text("AlbumNameDesc");
+                break;
+            case 1055:
+                expected = Text("AliasDesc");
+                break;
+            case 1001:
+                expected = Text("DescriptionDesc");
+                break;
+            case 1000:
+                expected = "File list";
+                break;
+            case 1002:
+                expected = "Progress";
+                break;
+            case 1012:
+                expected = "Clip preview";
+                break;
+            default:
+                expected = window->GetToolTipText().empty()
+                               ? window->GetLabel().utf8_string()
+                               : window->GetToolTipText().utf8_string();
+        }
+        if (layout[i].id == 1058 && expected.empty()) continue;  // no promotion in this test
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(ReadAccessibleInfo(window).name, expected);
+    }
+    EXPECT_EQ(dialog->m_btnAdd->GetToolTipText(), Text("AddHint"));
+    EXPECT_EQ(dialog->m_btnSort->GetToolTipText(), Text("RemoveAllHint"));
+    EXPECT_EQ(dialog->m_editAlbumName->GetToolTipText(), "");
+    EXPECT_FALSE(dialog->HasFlag(wxRESIZE_BORDER));
+    EXPECT_FALSE(dialog->HasFlag(wxMAXIMIZE_BOX));
+
+    // One picture of the window for people to look at.
+    PumpUntil([] { return false; }, std::chrono::seconds(1));
+    const wxRect screen = dialog->GetScreenRect();
+    wxBitmap picture(screen.width, screen.height);
+    {
+        wxMemoryDC memory(picture);
+        wxScreenDC desktop;
+        memory.Blit(0, 0, screen.width, screen.height, &desktop, screen.x, screen.y);
+    }
+    const std::string path = std::string(ALBAVISTA_BINARY_DIR) + "/albavis-window.png";
+    EXPECT_TRUE(picture.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+}

@@ -1,0 +1,134 @@
+// The publish run's rules on folders and codes, and its state machine.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "FileUtils.h"
+#include "PublishRules.h"
+#include "PublishRun.h"
+#include "TestFiles.h"
+
+namespace fs = std::filesystem;
+
+TEST(PublishRules, OutputFolderIsToWebInTheChosenFolder) {
+    EXPECT_EQ(OutputFolderFor("/home/a/pics"), "/home/a/pics/ToWeb");
+    EXPECT_EQ(OutputFolderFor("/home/a/pics/"), "/home/a/pics/ToWeb");
+    EXPECT_EQ(OutputFolderFor("/"), "/ToWeb");
+}
+
+TEST(PublishRules, ExistingOutputFolderMovesAsideToTheFirstFreeName) {
+    TempFolder folder;
+    const std::string out = folder / "ToWeb";
+    WriteWholeFile(out + "/old.html", "old");
+    WriteWholeFile(folder / "ToWeb1/keep", "1");
+    // A file of the next name is taken too: the folder is never renamed onto it.
+    WriteWholeFile(folder / "ToWeb11", "file");
+    const Result<std::string> moved = MoveOutputFolderAside(out);
+    ASSERT_TRUE(moved.ok()) << moved.error().message;
+    EXPECT_EQ(moved.value(), folder / "ToWeb111");
+    EXPECT_EQ(ReadWholeFile(folder / "ToWeb111/old.html"), "old");
+    EXPECT_EQ(ReadWholeFile(folder / "ToWeb1/keep"), "1");
+    EXPECT_EQ(ReadWholeFile(folder / "ToWeb11"), "file");
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(PublishRules, FailedRenameIsAnErrorNamingBothFolders) {
+    TempFolder folder;
+    const std::string out = folder / "ToWeb";
+    WriteWholeFile(out + "/old.html", "old");
+    // Every aside name up to the longest a file name may have is taken, so the next one cannot
+    // be made (this fails for root too, unlike a read-only folder).
+    std::string name = "ToWeb1";
+    for (; name.size() <= 255; name += "1") WriteWholeFile(folder / name, "");
+    const Result<std::string> moved = MoveOutputFolderAside(out);
+    ASSERT_FALSE(moved.ok());
+    EXPECT_NE(moved.error().message.find("The folder " + out + " could not be renamed to " +
+                                         folder / name),
+              std::string::npos)
+        << moved.error().message;
+    EXPECT_EQ(ReadWholeFile(out + "/old.html"), "old");
+}
+
+TEST(PublishRules, UploadUrlIsUsableFromEightCodeUnits) {
+    EXPECT_FALSE(HasUploadUrl(""));
+    EXPECT_FALSE(HasUploadUrl("http://"));
+    EXPECT_TRUE(HasUploadUrl("http://a"));
+    EXPECT_FALSE(HasUploadUrl("h\xC3\xA9h\xC3\xA9h\xC3\xA9h"));  // 7 characters in 10 bytes
+}
+
+TEST(PublishRules, FailureCodesGiveTheirKeys) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "ERR_ACCESS_DENY"},       {2, "ERR_CANT_OPEN_TARGET"}, {3, "ERR_NOT_UPLOADED"},
+        {4, "ERR_UNKNOWN_COMMAND"},   {5, "ERR_CANT_OPEN_CONFIG"}, {6, "ERR_CANT_OPEN_ACCESS"},
+        {7, "ERR_CANT_CREATE_INDEX"}, {911, "ERR_USER_ABORT"},     {0, "GalleryUploadError"},
+        {8, "GalleryUploadError"},    {-1, "GalleryUploadError"},
+    };
+    for (const auto& [code, key] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_STREQ(UploadFailureKey(code), key);
+    }
+}
+
+TEST(PublishRules, RemovalDeletesPackageAndFolderOnly) {
+    TempFolder folder;
+    WriteWholeFile(folder / "ToWeb/p/00.jpg", "jpg");
+    WriteWholeFile(folder / "ToWeb.pkg", "package");
+    WriteWholeFile(folder / "ToWeb1/keep", "1");
+    RemovePackageAndFolder(folder / "ToWeb/");
+    EXPECT_FALSE(fs::exists(folder / "ToWeb"));
+    EXPECT_FALSE(fs::exists(folder / "ToWeb.pkg"));
+    EXPECT_TRUE(fs::exists(folder / "ToWeb1/keep"));
+}
+
+TEST(PublishRun, BuildStopAndUploadWalkThePhases) {
+    CPublishRun run;
+    EXPECT_TRUE(run.IsIdle());
+    EXPECT_EQ(run.Phase(), RunPhase::kIdle);
+    EXPECT_FALSE(run.Stop());
+
+    run.BeginBuild("/x/ToWeb/");
+    const std::shared_ptr<PublishRunFlags> first = run.Flags();
+    EXPECT_FALSE(run.IsIdle());
+    EXPECT_TRUE(run.EditingLocked());
+    EXPECT_EQ(run.GalleryDir(), "/x/ToWeb/");
+    // Stop while building: the builder sees idle, the dialog waits for its report.
+    EXPECT_TRUE(run.Stop());
+    EXPECT_TRUE(first->idle);
+    EXPECT_TRUE(first->stopRequested);
+    EXPECT_EQ(run.Phase(), RunPhase::kStopping);
+    EXPECT_FALSE(run.Stop());
+    run.BuildEnded(false);
+    EXPECT_EQ(run.Phase(), RunPhase::kIdle);
+    EXPECT_TRUE(run.GalleryBuilt());
+    EXPECT_TRUE(run.IsIdle());
+
+    // A new run has flags of its own; the stopped worker keeps its set ones.
+    run.ClearGalleryBuilt();
+    run.BeginBuild("/x/ToWeb/");
+    EXPECT_NE(run.Flags(), first);
+    EXPECT_TRUE(first->idle);
+    run.BuildEnded(true);
+    EXPECT_EQ(run.Phase(), RunPhase::kBuiltQuestion);
+    EXPECT_FALSE(run.IsIdle());
+    EXPECT_FALSE(run.EditingLocked());
+    run.BeginUpload(run.GalleryDir());
+    EXPECT_EQ(run.Phase(), RunPhase::kUploading);
+    EXPECT_TRUE(run.EditingLocked());
+    EXPECT_TRUE(run.Stop());
+    run.UploadEnded();
+    EXPECT_TRUE(run.IsIdle());
+    EXPECT_EQ(run.Phase(), RunPhase::kIdle);
+
+    // No to the question ends the run; an existing folder uploads straight from idle.
+    run.BeginBuild("/y/ToWeb/");
+    run.BuildEnded(true);
+    run.EndWithoutUpload();
+    EXPECT_TRUE(run.IsIdle());
+    run.BeginUpload("/z/ToWeb/");
+    EXPECT_EQ(run.GalleryDir(), "/z/ToWeb/");
+    EXPECT_FALSE(run.Flags()->stopRequested);
+    run.UploadEnded();
+    EXPECT_TRUE(run.Flags()->stopRequested);
+    EXPECT_TRUE(run.IsIdle());
+}

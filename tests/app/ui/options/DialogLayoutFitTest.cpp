@@ -1,0 +1,110 @@
+// Fitting a template's layout to controls that need more room: stretch, push and widen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "DialogLayoutFit.h"
+
+namespace {
+
+LayoutItem Control(LayoutBox box, int minWidth = 0, int minHeight = 0) {
+    return {box, minWidth, minHeight, false};
+}
+LayoutItem Group(LayoutBox box) {
+    return {box, 0, 0, true};
+}
+
+}  // namespace
+
+TEST(DialogLayoutFit, KeepsADesignThatSuffices) {
+    const std::vector<LayoutItem> items = {Group({10, 10, 200, 50}),
+                                           Control({20, 30, 40, 16}, 30, 16),
+                                           Control({70, 30, 60, 20}, 0, 12)};
+    const FittedLayout fitted = FitDialogLayout(items, 220, 80);
+    ASSERT_EQ(fitted.boxes.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(fitted.boxes[i], items[i].design) << i;
+    EXPECT_EQ(fitted.clientWidth, 220);
+    EXPECT_EQ(fitted.clientHeight, 80);
+}
+
+TEST(DialogLayoutFit, StretchesAllRowsForTheTallestNeed) {
+    // Two rows of 20-pixel edits 30 pixels apart; the toolkit needs 30 pixels per edit.
+    const std::vector<LayoutItem> items = {Control({10, 10, 50, 20}, 0, 30),
+                                           Control({10, 40, 50, 20}, 0, 30),
+                                           Control({70, 14, 40, 12}, 0, 10)};
+    const FittedLayout fitted = FitDialogLayout(items, 120, 70);
+    for (size_t i = 0; i < 2; ++i) EXPECT_GE(fitted.boxes[i].height, 30) << i;
+    // The rows still do not touch, and the label stays beside its edit.
+    EXPECT_LT(fitted.boxes[0].Bottom(), fitted.boxes[1].y);
+    EXPECT_GT(fitted.boxes[2].y, fitted.boxes[0].y);
+    EXPECT_LT(fitted.boxes[2].Bottom(), fitted.boxes[0].Bottom());
+    EXPECT_EQ(fitted.clientHeight, static_cast<int>(std::lround(70 * 31.0 / 20)));
+    // Widths and left edges are untouched.
+    for (size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(fitted.boxes[i].x, items[i].design.x) << i;
+        EXPECT_EQ(fitted.boxes[i].width, items[i].design.width) << i;
+    }
+}
+
+TEST(DialogLayoutFit, AWideLabelPushesItsRowAndWidensGroupAndDialog) {
+    const std::vector<LayoutItem> items = {
+        Group({10, 10, 300, 40}),           // 0: the group of the row
+        Control({20, 25, 20, 12}, 50, 12),  // 1: label that needs 50
+        Control({45, 22, 100, 16}),         // 2: its edit, 5 to the right
+        Control({150, 22, 150, 16}),        // 3: the next edit, 5 further
+        Control({20, 60, 60, 16}),          // 4: a control in another row: stays
+        Group({10, 80, 300, 30}),           // 5: another full-width group below: follows the edge
+    };
+    const FittedLayout fitted = FitDialogLayout(items, 320, 120);
+    EXPECT_EQ(fitted.boxes[1], (LayoutBox{20, 25, 50, 12}));
+    EXPECT_EQ(fitted.boxes[2], (LayoutBox{75, 22, 100, 16}));
+    EXPECT_EQ(fitted.boxes[3], (LayoutBox{180, 22, 150, 16}));
+    EXPECT_EQ(fitted.boxes[4], items[4].design);
+    // The group keeps its 10-pixel margin right of what it holds; the dialog keeps its margin.
+    EXPECT_EQ(fitted.boxes[0], (LayoutBox{10, 10, 330, 40}));
+    EXPECT_EQ(fitted.boxes[5], (LayoutBox{10, 80, 330, 30}));
+    EXPECT_EQ(fitted.clientWidth, 350);
+    EXPECT_EQ(fitted.clientHeight, 120);
+}
+
+TEST(DialogLayoutFit, AGrownGroupPushesWhatStandsBesideIt) {
+    const std::vector<LayoutItem> items = {
+        Group({10, 10, 100, 30}),           // 0
+        Control({20, 20, 80, 12}, 100, 0),  // 1: needs 20 more
+        Control({120, 5, 50, 60}),          // 2: a frame beside the group
+        Control({20, 50, 40, 12}),          // 3: below the group, beside the frame: stays
+    };
+    const FittedLayout fitted = FitDialogLayout(items, 180, 70);
+    EXPECT_EQ(fitted.boxes[0], (LayoutBox{10, 10, 120, 30}));
+    EXPECT_EQ(fitted.boxes[2], (LayoutBox{140, 5, 50, 60}));
+    EXPECT_EQ(fitted.boxes[3], items[3].design);
+    EXPECT_EQ(fitted.clientWidth, 200);
+}
+
+TEST(DialogLayoutFit, EdgesThatLinedUpKeepLiningUp) {
+    // Two groups of the same width, one above the other, with edits in one column; only the
+    // upper label needs more room. A frame beside both ends 2 pixels short of the right edge.
+    const std::vector<LayoutItem> items = {
+        Group({10, 10, 200, 30}),          // 0
+        Control({20, 20, 30, 12}, 50, 0),  // 1: label that needs 20 more
+        Control({60, 18, 40, 16}),         // 2: its edit
+        Group({10, 50, 200, 30}),          // 3
+        Control({20, 60, 30, 12}),         // 4: label that fits
+        Control({60, 58, 40, 16}),         // 5: its edit, in the column of 2
+        Control({160, 58, 50, 16}),        // 6: right-aligned with nothing but its group's edge
+        Control({220, 10, 78, 70}),        // 7: frame beside the groups, 2 short of the edge
+        Group({10, 90, 290, 30}),          // 8: full width
+    };
+    const FittedLayout fitted = FitDialogLayout(items, 310, 130, 2);
+    EXPECT_EQ(fitted.boxes[2].x, 80);
+    EXPECT_EQ(fitted.boxes[5].x, 80);  // the column stays a column
+    // The labels had one right edge too; the lower one widens with the upper one.
+    EXPECT_EQ(fitted.boxes[4], (LayoutBox{20, 60, 50, 12}));
+    EXPECT_EQ(fitted.boxes[6].x, 180);  // pushed by its row's edit, which moved
+    EXPECT_EQ(fitted.boxes[0].Right(), 230);
+    EXPECT_EQ(fitted.boxes[3].Right(), 230);
+    EXPECT_EQ(fitted.boxes[7].x, 240);
+    EXPECT_EQ(fitted.boxes[7].Right(), 318);
+    EXPECT_EQ(fitted.boxes[8].Right(), 318);
+    EXPECT_EQ(fitted.clientWidth, 328);
+}

@@ -1,0 +1,270 @@
+// The promotion viewer's window driven in-process under a virtual display: its size, caption
+// and styles, a page shown (with a screenshot), links handed to the browser, every page chosen
+// by some start, and an empty window when the pages are missing.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gdk/gdk.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/timer.h>
+#include <wx/webview.h>
+
+#include <functional>
+#include <mutex>
+#include <set>
+
+#include "AdvPages.h"
+#include "MainFrame.h"
+#include "TestFiles.h"
+
+namespace {
+
+const std::string kProgramFolder = std::string(ALBAVISTA_PROGRAM_DIR) + "/";
+
+/// Records the addresses the view hands to the browser.
+class CRecordingOpener final : public IShellOpener {
+public:
+    bool OpenUrl(const std::string& url) override {
+        m_urls.push_back(url);
+        return true;
+    }
+    bool OpenFile(const std::string& path) override {
+        ADD_FAILURE() << "opened a file: " << path;
+        return false;
+    }
+    std::vector<std::string> m_urls;
+};
+
+/// Runs the event loop until `done` holds or `seconds` have passed; true when it holds.
+bool RunUntil(const std::function<bool()>& done, int seconds = 60) {
+    if (done()) return true;
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activator(&loop);
+    wxTimer check;
+    check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (done()) loop.Exit();
+    });
+    check.Start(20);
+    wxTimer watchdog;
+    watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+    watchdog.StartOnce(seconds * 1000);
+    loop.Run();
+    return done();
+}
+
+/// A rectangle of the screen as the X server shows it (the web view draws in a process of its
+/// own, so only the screen itself has the whole picture).
+wxImage Screenshot(const wxPoint& origin, const wxSize& size) {
+    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), origin.x,
+                                                   origin.y, size.x, size.y);
+    if (!pixbuf) return wxImage();
+    wxImage image(size.x, size.y);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            const guchar* p = pixels + y * stride + x * channels;
+            image.SetRGB(x, y, p[0], p[1], p[2]);
+        }
+    }
+    g_object_unref(pixbuf);
+    return image;
+}
+
+/// The window's client area as the screen shows it.
+wxImage Screenshot(wxWindow* window) {
+    return Screenshot(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
+}
+
+/// The top-level X window of process `pid` with the title `title`, or 0.
+Window FindWindowOf(Display* display, pid_t pid, const std::string& title) {
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+    if (pidAtom == None) return 0;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        return 0;
+    }
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &items, &after, &data) == Success &&
+            data && items == 1 &&
+            static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
+            char* name = nullptr;
+            if (XFetchName(display, children[i], &name) && name) {
+                if (title == name) found = children[i];
+                XFree(name);
+            }
+        }
+        if (data) XFree(data);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+size_t DistinctColours(const wxImage& image) {
+    std::set<uint32_t> colours;
+    if (!image.IsOk()) return 0;
+    const unsigned char* rgb = image.GetData();
+    for (int i = 0; i < image.GetWidth() * image.GetHeight(); ++i, rgb += 3) {
+        colours.insert(uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | rgb[2]);
+    }
+    return colours.size();
+}
+
+/// A start time whose choice among four pages is `page`.
+std::time_t StartShowing(int page) {
+    std::time_t now = 1700000000;
+    while (ChooseAdvPage(4, now) != page) ++now;
+    return now;
+}
+
+struct Viewer {
+    CRecordingOpener* opener = new CRecordingOpener;
+    CMainFrame* frame = new CMainFrame(std::unique_ptr<IShellOpener>(opener));
+    ~Viewer() { frame->Destroy(); }
+    CAdvView* View() const { return frame->View(); }
+};
+
+}  // namespace
+
+TEST(AdvViewerGui, EveryPageIsShownInTheFixedWindow) {
+    const char* names[] = {"Tessaray ClipJoin", "Tessaray FrameGrab", "Tessaray SlideReel",
+                           "Tessaray DiscWriter"};
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        Viewer viewer;
+        viewer.View()->OnInitialUpdate(kProgramFolder, StartShowing(page));
+        viewer.frame->Show();
+        EXPECT_EQ(viewer.View()->PagePath(), AdvPagePath(kProgramFolder, page));
+        ASSERT_TRUE(RunUntil([&] { return viewer.View()->PageLoaded(); }));
+
+        EXPECT_EQ(viewer.frame->GetClientSize(), wxSize(635, 430));
+        EXPECT_EQ(viewer.frame->GetTitle(), "Tessaray");
+        EXPECT_EQ(viewer.frame->GetMenuBar(), nullptr);
+        EXPECT_EQ(viewer.frame->GetStatusBar(), nullptr);
+        const long style = viewer.frame->GetWindowStyleFlag();
+        EXPECT_EQ(style & (wxRESIZE_BORDER | wxMAXIMIZE_BOX), 0);
+        EXPECT_NE(style & wxMINIMIZE_BOX, 0);
+        EXPECT_EQ(viewer.frame->GetMinSize(), viewer.frame->GetMaxSize());
+        EXPECT_EQ(viewer.View()->WebView()->GetCurrentTitle(), names[page]);
+        EXPECT_TRUE(viewer.View()->WebView()->GetCurrentURL().EndsWith(
+            "/adv/" + std::to_string(page) + ".html"));
+        wxString overflow;
+        EXPECT_TRUE(viewer.View()->WebView()->RunScript("document.documentElement.style.overflow",
+                                                        &overflow));
+        EXPECT_EQ(overflow, "hidden");
+
+        // The page is drawn: the picture, the links and the border give many colours. Drawing
+        // follows loading, so look until it is there.
+        wxImage shot;
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                shot = Screenshot(viewer.frame);
+                return DistinctColours(shot) > 40;
+            },
+            20));
+        shot.SaveFile(wxString::Format("%s/wadv-page-%d.png", PROMO_SCREENSHOT_DIR, page),
+                      wxBITMAP_TYPE_PNG);
+    }
+}
+
+TEST(AdvViewerGui, LinksOpenInTheDefaultBrowser) {
+    Viewer viewer;
+    viewer.View()->OnInitialUpdate(kProgramFolder, StartShowing(0));
+    viewer.frame->Show();
+    ASSERT_TRUE(RunUntil([&] { return viewer.View()->PageLoaded(); }));
+    wxWebView* web = viewer.View()->WebView();
+    const wxString page = web->GetCurrentURL();
+
+    // "Learn more" asks for a new window; the heading and the download line navigate.
+    ASSERT_TRUE(web->RunScript("document.querySelector('a[target=_blank]').click();"));
+    ASSERT_TRUE(RunUntil([&] { return viewer.opener->m_urls.size() == 1; }, 20));
+    ASSERT_TRUE(web->RunScript("document.querySelector('a.none').click();"));
+    ASSERT_TRUE(RunUntil([&] { return viewer.opener->m_urls.size() == 2; }, 20));
+    EXPECT_EQ(
+        viewer.opener->m_urls,
+        (std::vector<std::string>{"http://www.tessaray.example/clipjoin/",
+                                  "http://www.tessaray.example/download/clipjoin_setup.exe"}));
+    EXPECT_EQ(web->GetCurrentURL(), page);
+}
+
+TEST(AdvViewerGui, WithoutPagesTheWindowStaysEmpty) {
+    TempFolder folder;
+    Viewer viewer;
+    viewer.View()->OnInitialUpdate(folder.Path() + "/", 1700000000);
+    viewer.frame->Show();
+    EXPECT_EQ(viewer.View()->PagePath(), folder.Path() + "/adv/0.html");
+    EXPECT_TRUE(RunUntil([&] { return viewer.frame->IsShownOnScreen(); }, 20));
+    EXPECT_FALSE(viewer.View()->PageLoaded());
+    EXPECT_EQ(viewer.frame->GetClientSize(), wxSize(635, 430));
+    const wxString url = viewer.View()->WebView()->GetCurrentURL();
+    EXPECT_TRUE(url.empty() || url == "about:blank") << url;
+}
+
+TEST(AdvViewerGui, TheProgramStartedFromAnotherFolderShowsAPage) {
+    const std::string program = kProgramFolder + "wadv";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Every path comes from the executable's own folder, not from the working folder.
+        if (::chdir("/") == 0) ::execl(program.c_str(), program.c_str(), nullptr);
+        ::_exit(127);
+    }
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    Window window = 0;
+    wxImage shot;
+    wxSize size;
+    const bool shown = RunUntil(
+        [&] {
+            if (!window) window = FindWindowOf(display, pid, "Tessaray");
+            if (!window) return false;
+            XWindowAttributes attributes{};
+            Window child = 0;
+            int x = 0, y = 0;
+            if (!XGetWindowAttributes(display, window, &attributes) ||
+                !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y,
+                                       &child)) {
+                return false;
+            }
+            size = wxSize(attributes.width, attributes.height);
+            shot = Screenshot(wxPoint(x, y), size);
+            return DistinctColours(shot) > 40;
+        },
+        30);
+    XCloseDisplay(display);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(size, wxSize(635, 430));
+    if (shot.IsOk()) {
+        shot.SaveFile(wxString(PROMO_SCREENSHOT_DIR) + "/wadv-program.png", wxBITMAP_TYPE_PNG);
+    }
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) return 1;
+    wxTheApp->CallOnInit();
+    wxInitAllImageHandlers();
+    const int result = RUN_ALL_TESTS();
+    wxEntryCleanup();
+    return result;
+}
