@@ -59,7 +59,8 @@ std::string InstalledDifferences(const std::string& installed, const std::string
 std::string StoreDataFile(const LighttpdSite& site) {
     for (const fs::directory_entry& entry : fs::directory_iterator(site.Photos())) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(".gallery.", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".dat")
+        if (name.rfind(".gallery.", 0) == 0 && name.size() > 4 &&
+            name.substr(name.size() - 4) == ".dat")
             return entry.path().string();
     }
     return "";
@@ -214,7 +215,7 @@ TEST(UploadEndToEndTest, AStopWhileThePutWaitsForItsReplyEndsTheRunAndTheUploadR
     EXPECT_EQ(first.bytesSent, first.packageSize);
     ASSERT_TRUE(site.WaitUntilCgiProgramsEnded());
     EXPECT_FALSE(fs::exists(site.Site() + "/held-to-the-end"));
-    EXPECT_EQ(GetFileSize64(site.Photos() + "gallery.dat"), first.packageSize);
+    EXPECT_EQ(GetFileSize64(StoreDataFile(site)), first.packageSize);
     EXPECT_FALSE(FolderExists(site.Photos() + "GAL1"));
 
     // The next run finds the whole package on the server and has it installed.
@@ -251,7 +252,7 @@ TEST(UploadEndToEndTest, AChangedPackageOfTheSameSizeIsNeverJoinedToWhatTheServe
         const UploadResult first = fixture.Run(cut, stop);
         EXPECT_EQ(first.failureCode, kUploadStopped) << first.message;
         ASSERT_TRUE(site.WaitUntilCgiProgramsEnded());
-        const int64_t stored = GetFileSize64(site.Photos() + "gallery.dat");
+        const int64_t stored = GetFileSize64(StoreDataFile(site));
         if (c.cutDuringPut) {
             EXPECT_LT(stored, first.packageSize);
         } else {
@@ -270,4 +271,21 @@ TEST(UploadEndToEndTest, AChangedPackageOfTheSameSizeIsNeverJoinedToWhatTheServe
         EXPECT_EQ(InstalledDifferences(site.Photos() + "GAL1", fixture.GalleryDir()), "");
         EXPECT_FALSE(FolderExists(site.Photos() + "GAL2"));
     }
+}
+
+TEST(UploadEndToEndTest, AChangedPackageOfTheSameSizeRightAfterADoneUploadIsInstalledToo) {
+    LighttpdSite site;
+    UploadFixture fixture;
+    WriteWholeFile(fixture.GalleryDir() + "galdata.js", "var gallery = {n: \"first\"};");
+    fixture.WriteOptions(site.UploadUrl(), ALBAVISTA_EXAMPLE_EMAIL, ALBAVISTA_EXAMPLE_PASSWORD);
+    RecordingObserver first;
+    ASSERT_TRUE(fixture.Run(first).done);
+
+    WriteWholeFile(fixture.GalleryDir() + "galdata.js", "var gallery = {n: \"again\"};");
+    RecordingObserver second;
+    const UploadResult again = fixture.Run(second);
+    ASSERT_TRUE(again.done) << again.failureCode << ": " << again.message;
+    EXPECT_EQ(again.resumeOffset, 0);
+    EXPECT_EQ(ReadWholeFile(site.Photos() + "GAL1/galdata.js"), "var gallery = {n: \"first\"};");
+    EXPECT_EQ(ReadWholeFile(site.Photos() + "GAL2/galdata.js"), "var gallery = {n: \"again\"};");
 }
