@@ -27,6 +27,8 @@ constexpr const char* kUninstallerFile = "uninst";
 constexpr const char* kShortcutSuffix = ".desktop";
 // Holds the upload account's password: readable by the user alone.
 constexpr const char* kPrivateFile = "options.cfg";
+// The server site's login sessions: the server keeps none in a folder others can enter.
+constexpr const char* kPrivateFolder = "website/conf/sessions";
 
 void Warn(const Error& error) {
     std::fprintf(stderr, "albavista-setup: %s\n", error.message.c_str());
@@ -48,6 +50,12 @@ void MarkIfProgram(const std::string& path) {
 void PrepareOwnerOnlyFile(const std::string& path) {
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd) ::fchmod(fd.get(), 0600);
+}
+
+// Closes the folder at `path` to everyone but its owner; a link in its place is left alone.
+void MakeOwnerOnlyFolder(const std::string& path) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd) ::fchmod(fd.get(), 0700);
 }
 
 std::string Canonical(const std::string& path) {
@@ -83,6 +91,7 @@ Status UnpackInstallPayload(std::string_view payload, const std::string& folder)
     CMemoryByteSource source(payload);
     const Status unpacked = UnpackPayloadArchive(source, base, options);
     for (const std::string& file : files) MarkIfProgram(file);
+    MakeOwnerOnlyFolder(base + kPrivateFolder);
     return unpacked;
 }
 

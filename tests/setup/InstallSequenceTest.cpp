@@ -31,6 +31,7 @@ std::string SamplePayload(const TempFolder& tmp) {
     WriteWholeFile(tmp / "tree/adv/css/qzx.css", "body{}");
     WriteWholeFile(tmp / "tree/html/blue left/a/x.js", std::string(70000, 'j'));
     fs::create_directories(tmp / "tree/empty");
+    fs::create_directories(tmp / "tree/website/conf/sessions");
     EXPECT_TRUE(PackFolder(tmp / "tree/", "", tmp / "payload.pkg").ok());
     return ReadWholeFile(tmp / "payload.pkg");
 }
@@ -88,6 +89,10 @@ TEST(InstallSequence, InstallsFilesLogShortcutAndRegistration) {
     const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
     EXPECT_EQ(fs::status(folder + "/options.cfg").permissions(), ownerOnly);
     EXPECT_EQ(ReadWholeFile(folder + "/options.cfg"), "password inside");
+    // The server's sessions folder ships closed to everyone but its owner.
+    EXPECT_EQ(fs::status(folder + "/website/conf/sessions").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(folder + "/website/conf").permissions() & fs::perms::others_exec,
+              fs::perms::others_exec & ~UmaskPerms());
     EXPECT_EQ(fs::status(folder + "/app.dat").permissions(),
               fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
                   ~fs::perms::others_exec & ~UmaskPerms());
@@ -96,7 +101,8 @@ TEST(InstallSequence, InstallsFilesLogShortcutAndRegistration) {
               f + "adv/\n" + f + "adv/css/\n" + f + "adv/css/qzx.css\n" + f + "albavis\n" + f +
                   "app.dat\n" + f + "empty/\n" + f + "html/\n" + f + "html/blue left/\n" + f +
                   "html/blue left/a/\n" + f + "html/blue left/a/x.js\n" + f + "options.cfg\n" + f +
-                  "uninst\n");
+                  "uninst\n" + f + "website/\n" + f + "website/conf/\n" + f +
+                  "website/conf/sessions/\n");
 
     const std::string link = sandbox.Applications() + "/Tessaray/Albavista.desktop";
     const std::string shortcut = ReadWholeFile(link);

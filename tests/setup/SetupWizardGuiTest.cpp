@@ -222,6 +222,8 @@ TEST(SetupWizard, WalksThePagesInstallsAndTheUninstallerRemovesItAgain) {
     // options.cfg holds the upload password.
     EXPECT_EQ(fs::status(folder + "/options.cfg").permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
+    // The server site's sessions folder stays closed to others, as the server demands.
+    EXPECT_EQ(fs::status(folder + "/website/conf/sessions").permissions(), fs::perms::owner_all);
     std::string log;
     for (const std::string& name : order) log += folder + "/" + name + "\n";
     EXPECT_EQ(ReadWholeFile(folder + "/uninst.dat"), log);
