@@ -154,10 +154,10 @@ void COptionsDlg::CreateControls() {
         const wxRect design =
             DialogRectToPixels(this, DialogRect{spec.x, spec.y, spec.width, spec.height});
         const wxSize least = LeastSize(control, spec);
-        items.push_back({{design.x, design.y, design.width, design.height},
-                         least.x,
-                         least.y,
-                         spec.kind == OptionsControlKind::kGroupBox});
+        const LayoutRole role = spec.kind == OptionsControlKind::kGroupBox ? LayoutRole::kGroupBox
+                                                                           : LayoutRole::kControl;
+        items.push_back(
+            {{design.x, design.y, design.width, design.height}, least.x, least.y, role});
         controls.push_back(control);
     }
     const wxSize client = ConvertDialogToPixels(wxSize(kOptionsDialogWidth, kOptionsDialogHeight));
@@ -165,7 +165,7 @@ void COptionsDlg::CreateControls() {
     const int unit = ConvertDialogToPixels(wxSize(1, 1)).x;
     const FittedLayout fitted = FitDialogLayout(items, client.x, client.y, unit);
     for (size_t i = 0; i < controls.size(); ++i) {
-        const LayoutBox& box = fitted.boxes[i];
+        const LayoutRect& box = fitted.boxes[i];
         controls[i]->SetSize(box.x, box.y, box.width, box.height);
     }
     SetClientSize(fitted.clientWidth, fitted.clientHeight);
@@ -310,7 +310,7 @@ wxBitmap COptionsDlg::LoadPreview(const std::string& name, const wxSize& frame,
     CJpegCodec codec;
     const Result<JpegInfo> info = codec.ReadInfo(*jpeg);
     if (!info.ok()) return {};
-    const LayoutBox place =
+    const LayoutRect place =
         PlaceTemplatePreview(info.value().width, info.value().height, frame.x, frame.y);
     if (place.width <= 0 || place.height <= 0) return {};
     const Result<RgbImage> decoded = codec.Decode(*jpeg, place.width, place.height);

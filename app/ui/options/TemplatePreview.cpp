@@ -3,8 +3,8 @@
 
 #include "FitSize.h"
 
-LayoutBox PlaceTemplatePreview(int pictureWidth, int pictureHeight, int frameWidth,
-                               int frameHeight) {
+LayoutRect PlaceTemplatePreview(int pictureWidth, int pictureHeight, int frameWidth,
+                                int frameHeight) {
     int32_t width = 0;
     int32_t height = 0;
     FitSize(pictureWidth, pictureHeight, frameWidth, frameHeight, width, height);

@@ -7,7 +7,7 @@ TEST(TemplatePreview, FitsAndCentresOnOneAxis) {
     const struct {
         const char* name;
         int pictureWidth, pictureHeight, frameWidth, frameHeight;
-        LayoutBox expected;
+        LayoutRect expected;
     } cases[] = {
         // Wider than the frame's shape: full width, centred vertically.
         {"wide", 200, 100, 150, 100, {0, 12, 150, 75}},
