@@ -22,8 +22,8 @@
 #include "JpegCodec.h"
 #include "OptionsCorrection.h"
 #include "OptionsDlgLayout.h"
+#include "PreviewGeometry.h"
 #include "ProductClient.h"
-#include "TemplatePreview.h"
 
 namespace {
 
@@ -285,7 +285,7 @@ wxBitmap COptionsDlg::LoadPreview(const std::string& name, const wxSize& frame,
     const Result<JpegInfo> info = codec.ReadInfo(jpeg.value());
     if (!info.ok()) return {};
     const LayoutRect place =
-        PlaceTemplatePreview(info.value().width, info.value().height, frame.x, frame.y);
+        PlacePhotoInPreview(info.value().width, info.value().height, frame.x, frame.y);
     if (place.width <= 0 || place.height <= 0) return {};
     const Result<RgbImage> decoded = codec.Decode(jpeg.value(), place.width, place.height);
     if (!decoded.ok()) return {};
