@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "PosixIo.h"
 #include "ProductClient.h"
 #include "UniqueFd.h"
 #include "Utf16.h"
@@ -118,6 +120,32 @@ int64_t GetFileSize64(const std::string& path) {
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return static_cast<int64_t>(st.st_size);
+}
+
+Result<std::string> ReadRegularFile(const std::string& path, size_t limit, LongerFile longer) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd) return SystemError(path, "cannot open");
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return SystemError(path, "cannot read");
+    if (!S_ISREG(st.st_mode)) {
+        return MakeError(ErrorCode::kInvalidArgument, path + ": not a regular file");
+    }
+    const auto size = static_cast<uint64_t>(st.st_size);
+    if (size > limit && longer == LongerFile::kRefuse) {
+        return MakeError(ErrorCode::kOutOfRange, path + ": larger than " + std::to_string(limit) +
+                                                     " bytes");
+    }
+    std::string bytes(static_cast<size_t>(std::min<uint64_t>(size, limit)), '\0');
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return SystemError(path, "cannot read");
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    return bytes;
 }
 
 bool FolderExists(const std::string& path) {

@@ -1,13 +1,28 @@
 // File and folder utilities on '/' paths: sizes, folder trees, template texts, hex.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "Result.h"
 
 /// Size in bytes of a readable regular file; -1 for anything else (missing, a folder, unreadable).
 int64_t GetFileSize64(const std::string& path);
+/// What ReadRegularFile does with a file longer than its limit.
+enum class LongerFile {
+    kReadStart,  ///< reads the first `limit` bytes
+    kRefuse,     ///< reads nothing and fails with kOutOfRange
+};
+/// The bytes of the regular file at `path`: all of them, or the first `limit` bytes of a longer
+/// file. It is opened without blocking, so a pipe or device in the file's place cannot hang the
+/// program. Fails with kInvalidArgument for anything but a regular file, with the system's error
+/// (kNotFound for a missing file) when it cannot be opened or read. A file that shrinks while it
+/// is read gives the bytes it had.
+Result<std::string> ReadRegularFile(const std::string& path,
+                                    size_t limit = std::numeric_limits<size_t>::max(),
+                                    LongerFile longer = LongerFile::kReadStart);
 /// True when `path` is an existing folder that this process may enter.
 bool FolderExists(const std::string& path);
 /// Creates the folder and every missing folder above it. True when the folder itself was created

@@ -1,14 +1,12 @@
 // The product client: program folder, the text table file app.dat and its lookup.
 #include "ProductClient.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <string_view>
 
-#include "UniqueFd.h"
+#include "FileUtils.h"
 #include "Utf16.h"
 
 CProductClient* g_pProductClient = nullptr;
@@ -25,19 +23,9 @@ void CProductClient::SetProgramFolder() {
 }
 
 int CProductClient::ReadTextFile(std::u16string& text, const std::string& path, bool dropFirst) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (!fd) return -1;
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) return -1;
-    std::string bytes;
-    char chunk[32768];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), chunk, sizeof chunk);
-        if (got < 0) return -1;
-        if (got == 0) break;
-        bytes.append(chunk, static_cast<size_t>(got));
-    }
-    std::u16string read = LeBytesToUtf16(bytes);
+    const Result<std::string> bytes = ReadRegularFile(path);
+    if (!bytes.ok() || bytes.value().empty()) return -1;
+    std::u16string read = LeBytesToUtf16(bytes.value());
     const size_t nul = read.find(u'\0');
     if (nul != std::u16string::npos) read.resize(nul);
     if (dropFirst && !read.empty()) read.erase(0, 1);

@@ -264,36 +264,29 @@ wxWindow* CGalleryDlg::CreateControl(const ControlLayout& layout) {
 
 void CGalleryDlg::ApplyLayout() {
     std::vector<wxWindow*> windows;
-    std::vector<LayoutRect> rects;
-    std::vector<LayoutRect> minimum;
+    std::vector<LayoutItem> items;
     for (const ControlLayout& layout : MainDialogLayout()) {
         wxWindow* window = m_panel->FindWindow(layout.id);
         windows.push_back(window);
-        const wxRect pixels = DialogRectToPixels(
-            m_panel,
-            DialogRect{layout.rect.x, layout.rect.y, layout.rect.width, layout.rect.height});
-        rects.push_back({pixels.x, pixels.y, pixels.width, pixels.height});
-        LayoutRect want{};
+        const wxRect pixels = DialogRectToPixels(m_panel, layout.rect);
+        LayoutItem item{{pixels.x, pixels.y, pixels.width, pixels.height}};
+        item.role = FitRole(layout.kind);
         // Edits and texts need the toolkit's height for their font; the rest takes its rectangle.
-        const bool sized =
-            layout.kind == ControlKind::kEdit || layout.kind == ControlKind::kLabel ||
-            layout.kind == ControlKind::kStatusLine || layout.kind == ControlKind::kLink;
-        if (sized) {
+        if (layout.kind == ControlKind::kEdit || item.role == LayoutRole::kText) {
             const wxSize best = window->GetBestSize();
-            want.width = layout.kind == ControlKind::kEdit ? 0 : best.x;
-            want.height = best.y;
+            item.minWidth = layout.kind == ControlKind::kEdit ? 0 : best.x;
+            item.minHeight = best.y;
         }
-        minimum.push_back(want);
-    }
-    int extraHeight = 0;
-    const std::vector<LayoutRect> fitted =
-        FitToMinimumSizes(MainDialogLayout(), rects, minimum, extraHeight);
-    for (size_t i = 0; i < windows.size(); ++i) {
-        windows[i]->SetSize(fitted[i].x, fitted[i].y, fitted[i].width, fitted[i].height);
+        items.push_back(item);
     }
     const wxSize client =
         m_panel->ConvertDialogToPixels(wxSize(kMainDialogSize.width, kMainDialogSize.height));
-    const wxSize size(client.x, client.y + extraHeight);
+    const FittedLayout fitted = FitToMinimumSizes(items, client.x, client.y);
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const LayoutRect& box = fitted.boxes[i];
+        windows[i]->SetSize(box.x, box.y, box.width, box.height);
+    }
+    const wxSize size(fitted.clientWidth, fitted.clientHeight);
     m_panel->SetSize(size);
     SetClientSize(size);
 }

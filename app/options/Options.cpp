@@ -2,17 +2,13 @@
 #include "Options.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <iterator>
 #include <memory>
 
 #include "FileUtils.h"
-#include "UniqueFd.h"
 #include "Utf16.h"
 
 namespace {
@@ -97,21 +93,10 @@ void COptions::FromBytes(std::string_view bytes) {
 }
 
 void COptions::LoadOptions() {
-    // O_NONBLOCK so that a pipe in the file's place cannot hang the program; anything but a
-    // regular file counts as a file that cannot be opened.
-    UniqueFd fd(::open((m_strFolder + "options.cfg").c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat st {};
-    if (fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) {
-        std::string bytes(kOptionsFileSize, '\0');
-        size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            got += static_cast<size_t>(n);
-        }
-        bytes.resize(got);
-        FromBytes(bytes);
+    // Anything but a regular file counts as a file that cannot be opened.
+    const Result<std::string> bytes = ReadRegularFile(m_strFolder + "options.cfg", kOptionsFileSize);
+    if (bytes.ok()) {
+        FromBytes(bytes.value());
     } else {
         SetDefaults();
     }

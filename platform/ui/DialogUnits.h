@@ -3,13 +3,10 @@
 
 #include <wx/window.h>
 
+#include "LayoutRect.h"
+
 /// A control's rectangle in dialog units of its parent's font.
-struct DialogRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
+using DialogRect = LayoutRect;
 
 /// Moves and sizes `control` to the rectangle (dialog units of its parent's font).
 void PlaceInDialogUnits(wxWindow* control, int x, int y, int width, int height);

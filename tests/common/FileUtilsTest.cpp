@@ -3,7 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "FileUtils.h"
 #include "TestFiles.h"
@@ -21,6 +23,44 @@ TEST(FileUtils, GetFileSize64IsMinusOneForAnythingButAReadableFile) {
     EXPECT_EQ(GetFileSize64(tmp.Path()), -1);
     EXPECT_EQ(GetFileSize64(tmp / "missing"), -1);
     EXPECT_EQ(GetFileSize64(tmp / "fifo"), -1);
+}
+
+TEST(FileUtils, ReadRegularFileReadsWholeOrStartAndNeverWaitsOnAPipe) {
+    TempFolder tmp;
+    WriteWholeFile(tmp / "empty", "");
+    WriteWholeFile(tmp / "five", "abcde");
+    ::mkfifo((tmp / "fifo").c_str(), 0600);
+    const struct {
+        const char* name;
+        std::string path;
+        size_t limit;
+        LongerFile longer;
+        std::optional<std::string> bytes;  // nothing for a failure
+        ErrorCode code;
+    } cases[] = {
+        {"whole", tmp / "five", SIZE_MAX, LongerFile::kReadStart, "abcde", {}},
+        {"empty", tmp / "empty", SIZE_MAX, LongerFile::kReadStart, "", {}},
+        {"start", tmp / "five", 3, LongerFile::kReadStart, "abc", {}},
+        {"exactly the limit", tmp / "five", 5, LongerFile::kRefuse, "abcde", {}},
+        {"refused", tmp / "five", 4, LongerFile::kRefuse, std::nullopt, ErrorCode::kOutOfRange},
+        {"missing", tmp / "missing", SIZE_MAX, LongerFile::kReadStart, std::nullopt,
+         ErrorCode::kNotFound},
+        {"folder", tmp.Path(), SIZE_MAX, LongerFile::kReadStart, std::nullopt,
+         ErrorCode::kInvalidArgument},
+        {"pipe", tmp / "fifo", SIZE_MAX, LongerFile::kReadStart, std::nullopt,
+         ErrorCode::kInvalidArgument},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<std::string> read = ReadRegularFile(c.path, c.limit, c.longer);
+        ASSERT_EQ(read.ok(), c.bytes.has_value());
+        if (c.bytes) {
+            EXPECT_EQ(read.value(), *c.bytes);
+        } else {
+            EXPECT_EQ(read.error().code, c.code);
+            EXPECT_NE(read.error().message.find(c.path), std::string::npos);
+        }
+    }
 }
 
 TEST(FileUtils, FolderQueries) {
@@ -100,7 +140,9 @@ TEST(FileUtils, TextFiles) {
     ASSERT_TRUE(WriteTextFile(u"", tmp / "empty.txt").ok());
     EXPECT_EQ(ReadWholeFile(tmp / "empty.txt"), "");
     ASSERT_TRUE(WriteTextFile(u"\uFEFFab", tmp / "t.txt").ok());
-    EXPECT_EQ(ReadWholeFile(tmp / "t.txt"), std::string("\xFF\xFE" "a\0b\0", 6));
+    EXPECT_EQ(ReadWholeFile(tmp / "t.txt"), std::string("\xFF\xFE"
+                                                        "a\0b\0",
+                                                        6));
     EXPECT_EQ(ReadTemplateText(tmp / "t.txt", true), u"ab");
     EXPECT_EQ(ReadTemplateText(tmp / "t.txt", false), u"\uFEFFab");
     EXPECT_EQ(ReadTemplateText(tmp / "missing", true), u"");

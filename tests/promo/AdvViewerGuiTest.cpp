@@ -5,14 +5,12 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <gdk/gdk.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
-#include <wx/init.h>
 #include <wx/timer.h>
 #include <wx/webview.h>
 
@@ -21,6 +19,7 @@
 #include <set>
 
 #include "AdvPages.h"
+#include "GuiTest.h"
 #include "MainFrame.h"
 #include "TestFiles.h"
 
@@ -57,31 +56,6 @@ bool RunUntil(const std::function<bool()>& done, int seconds = 60) {
     watchdog.StartOnce(seconds * 1000);
     loop.Run();
     return done();
-}
-
-/// A rectangle of the screen as the X server shows it (the web view draws in a process of its
-/// own, so only the screen itself has the whole picture).
-wxImage Screenshot(const wxPoint& origin, const wxSize& size) {
-    GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), origin.x,
-                                                   origin.y, size.x, size.y);
-    if (!pixbuf) return wxImage();
-    wxImage image(size.x, size.y);
-    const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-    const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-    const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-    for (int y = 0; y < size.y; ++y) {
-        for (int x = 0; x < size.x; ++x) {
-            const guchar* p = pixels + y * stride + x * channels;
-            image.SetRGB(x, y, p[0], p[1], p[2]);
-        }
-    }
-    g_object_unref(pixbuf);
-    return image;
-}
-
-/// The window's client area as the screen shows it.
-wxImage Screenshot(wxWindow* window) {
-    return Screenshot(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize());
 }
 
 /// The top-level X window of process `pid` with the title `title`, or 0.
@@ -178,8 +152,8 @@ TEST(AdvViewerGui, EveryPageIsShownInTheFixedWindow) {
                 return DistinctColours(shot) > 40;
             },
             20));
-        shot.SaveFile(wxString::Format("%s/wadv-page-%d.png", PROMO_SCREENSHOT_DIR, page),
-                      wxBITMAP_TYPE_PNG);
+        SaveScreenshot(shot, std::string(PROMO_SCREENSHOT_DIR) + "/wadv-page-" +
+                                 std::to_string(page) + ".png");
     }
 }
 
@@ -253,18 +227,9 @@ TEST(AdvViewerGui, TheProgramStartedFromAnotherFolderShowsAPage) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(shown);
     EXPECT_EQ(size, wxSize(635, 430));
-    if (shot.IsOk()) {
-        shot.SaveFile(wxString(PROMO_SCREENSHOT_DIR) + "/wadv-program.png", wxBITMAP_TYPE_PNG);
-    }
+    SaveScreenshot(shot, std::string(PROMO_SCREENSHOT_DIR) + "/wadv-program.png");
 }
 
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return 1;
-    wxTheApp->CallOnInit();
-    wxInitAllImageHandlers();
-    const int result = RUN_ALL_TESTS();
-    wxEntryCleanup();
-    return result;
+    return RunGuiTests(argc, argv);
 }

@@ -7,7 +7,6 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/init.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -21,6 +20,7 @@
 #include "ByteSource.h"
 #include "CommandLine.h"
 #include "FinishPage.h"
+#include "GuiTest.h"
 #include "InstallSheet.h"
 #include "LicensePage.h"
 #include "PayloadArchiveReader.h"
@@ -50,13 +50,6 @@ public:
 private:
     std::string m_folder;
 };
-
-void Click(wxWindow* button) {
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
 
 void SetAgree(CLicensePage* page, bool ticked) {
     page->m_checkAgree->SetValue(ticked);
@@ -317,11 +310,5 @@ TEST(SetupWizard, RefusedFolderStaysAndCancelAnsweredYesInstallsNothing) {
 }
 
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return 1;
-    wxTheApp->CallOnInit();
-    const int result = RUN_ALL_TESTS();
-    wxEntryCleanup();
-    return result;
+    return RunGuiTests(argc, argv);
 }

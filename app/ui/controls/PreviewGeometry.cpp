@@ -8,6 +8,7 @@ PreviewRect PlacePhotoInPreview(int32_t photoWidth, int32_t photoHeight, int32_t
     if (photoWidth <= 0 || photoHeight <= 0 || boxWidth <= 0 || boxHeight <= 0) return {};
     PreviewRect rect;
     FitSize(photoWidth, photoHeight, boxWidth, boxHeight, rect.width, rect.height);
+    if (rect.width <= 0 || rect.height <= 0) return {};
     if (rect.height > rect.width) {
         rect.x = (boxWidth - rect.width) / 2;
     } else {

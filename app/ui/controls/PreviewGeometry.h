@@ -3,20 +3,15 @@
 
 #include <cstdint>
 
-/// A rectangle in a control's client pixels.
-struct PreviewRect {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
+#include "LayoutRect.h"
 
-    bool operator==(const PreviewRect&) const = default;
-};
+/// A rectangle in a control's client pixels.
+using PreviewRect = LayoutRect;
 
 /// The photo of `photoWidth` x `photoHeight` (already turned) fitted into the preview's client
 /// box with its shape kept (enlarging, truncating). A fitted picture taller than wide is centred
 /// horizontally at the top; any other is centred vertically at the left edge (halves truncated).
-/// An empty photo or box gives an empty rectangle.
+/// An empty photo or box, or a picture that fits to no pixels, gives an empty rectangle.
 PreviewRect PlacePhotoInPreview(int32_t photoWidth, int32_t photoHeight, int32_t boxWidth,
                                 int32_t boxHeight);
 

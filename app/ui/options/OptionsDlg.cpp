@@ -1,10 +1,6 @@
 // The Options dialog: controls laid out from the template, filled from the record, saved on Save.
 #include "OptionsDlg.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -15,51 +11,29 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <cerrno>
-#include <optional>
 #include <vector>
 
 #include "AccessibleName.h"
 #include "DialogLayoutFit.h"
 #include "DialogUnits.h"
+#include "FileUtils.h"
 #include "IPrompt.h"
 #include "ImageScaler.h"
 #include "JpegCodec.h"
 #include "OptionsCorrection.h"
 #include "OptionsDlgLayout.h"
+#include "PreviewGeometry.h"
 #include "ProductClient.h"
-#include "TemplatePreview.h"
-#include "UniqueFd.h"
 
 namespace {
 
 // Larger preview pictures are not read; the shipped ones are a few kilobytes.
-constexpr off_t kMaxPreviewBytes = 32 * 1024 * 1024;
+constexpr size_t kMaxPreviewBytes = 32 * 1024 * 1024;
 
 wxString ToWx(const std::string& text) {
     const wxString wide = wxString::FromUTF8(text);
     // A folder name that is not UTF-8 is still shown, byte for byte.
     return wide.empty() && !text.empty() ? wxString::From8BitData(text.c_str()) : wide;
-}
-
-// The bytes of a regular file, or nothing; a pipe or device in its place cannot block the dialog.
-std::optional<std::string> ReadRegularFile(const std::string& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat st {};
-    if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size > kMaxPreviewBytes) {
-        return std::nullopt;
-    }
-    std::string bytes(static_cast<size_t>(st.st_size), '\0');
-    size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    bytes.resize(got);
-    return bytes;
 }
 
 wxWindow* CreateControl(wxWindow* parent, const OptionsControlSpec& spec, const wxString& text) {
@@ -154,10 +128,10 @@ void COptionsDlg::CreateControls() {
         const wxRect design =
             DialogRectToPixels(this, DialogRect{spec.x, spec.y, spec.width, spec.height});
         const wxSize least = LeastSize(control, spec);
-        items.push_back({{design.x, design.y, design.width, design.height},
-                         least.x,
-                         least.y,
-                         spec.kind == OptionsControlKind::kGroupBox});
+        const LayoutRole role = spec.kind == OptionsControlKind::kGroupBox ? LayoutRole::kGroupBox
+                                                                           : LayoutRole::kControl;
+        items.push_back(
+            {{design.x, design.y, design.width, design.height}, least.x, least.y, role});
         controls.push_back(control);
     }
     const wxSize client = ConvertDialogToPixels(wxSize(kOptionsDialogWidth, kOptionsDialogHeight));
@@ -165,7 +139,7 @@ void COptionsDlg::CreateControls() {
     const int unit = ConvertDialogToPixels(wxSize(1, 1)).x;
     const FittedLayout fitted = FitDialogLayout(items, client.x, client.y, unit);
     for (size_t i = 0; i < controls.size(); ++i) {
-        const LayoutBox& box = fitted.boxes[i];
+        const LayoutRect& box = fitted.boxes[i];
         controls[i]->SetSize(box.x, box.y, box.width, box.height);
     }
     SetClientSize(fitted.clientWidth, fitted.clientHeight);
@@ -304,16 +278,16 @@ void COptionsDlg::ShowTemplatePreview() {
 
 wxBitmap COptionsDlg::LoadPreview(const std::string& name, const wxSize& frame,
                                   wxPoint& position) const {
-    const std::optional<std::string> jpeg =
-        ReadRegularFile(m_strFolder + "html/" + name + "/preview.jpg");
-    if (!jpeg) return {};
+    const Result<std::string> jpeg = ReadRegularFile(m_strFolder + "html/" + name + "/preview.jpg",
+                                                     kMaxPreviewBytes, LongerFile::kRefuse);
+    if (!jpeg.ok()) return {};
     CJpegCodec codec;
-    const Result<JpegInfo> info = codec.ReadInfo(*jpeg);
+    const Result<JpegInfo> info = codec.ReadInfo(jpeg.value());
     if (!info.ok()) return {};
-    const LayoutBox place =
-        PlaceTemplatePreview(info.value().width, info.value().height, frame.x, frame.y);
+    const LayoutRect place =
+        PlacePhotoInPreview(info.value().width, info.value().height, frame.x, frame.y);
     if (place.width <= 0 || place.height <= 0) return {};
-    const Result<RgbImage> decoded = codec.Decode(*jpeg, place.width, place.height);
+    const Result<RgbImage> decoded = codec.Decode(jpeg.value(), place.width, place.height);
     if (!decoded.ok()) return {};
     CImageScaler scaler;
     const Result<RgbImage> scaled = scaler.Scale(decoded.value(), place.width, place.height);

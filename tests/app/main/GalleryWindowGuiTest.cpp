@@ -1,7 +1,5 @@
 // The gallery application's window in-process under Xvfb: a whole publish run against the real
 // u.cgi behind lighttpd, Stop, closing during a run, the editing commands, Enter, and the layout.
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/gauge.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
@@ -11,6 +9,7 @@
 #include "FileListBox.h"
 #include "FileUtils.h"
 #include "GalleryWindowFixture.h"
+#include "GuiTest.h"
 #include "HyperLink.h"
 #include "ImageButton.h"
 #include "JpegCodec.h"
@@ -366,12 +365,6 @@ TEST_F(GalleryWindowTest, LayoutFitsWithoutOverlapNamesEveryControlAndIsPictured
     // One picture of the window for people to look at.
     PumpUntil([] { return false; }, std::chrono::seconds(1));
     const wxRect screen = dialog->GetScreenRect();
-    wxBitmap picture(screen.width, screen.height);
-    {
-        wxMemoryDC memory(picture);
-        wxScreenDC desktop;
-        memory.Blit(0, 0, screen.width, screen.height, &desktop, screen.x, screen.y);
-    }
-    const std::string path = std::string(ALBAVISTA_BINARY_DIR) + "/albavis-window.png";
-    EXPECT_TRUE(picture.SaveFile(wxString::FromUTF8(path), wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(SaveScreenshot(Screenshot(screen.GetPosition(), screen.GetSize()),
+                               std::string(ALBAVISTA_BINARY_DIR) + "/albavis-window.png"));
 }

@@ -38,30 +38,32 @@ TEST(MainDialogLayout, GrownEditsPushLaterRowsDownAndLabelsFollow) {
     const auto layout = MainDialogLayout();
     // Pixels at 2 per dialog unit; every edit wants 34 pixels (24 given), the labels a little more
     // width than the template gives.
-    std::vector<LayoutRect> rects;
-    std::vector<LayoutRect> minimum;
+    std::vector<LayoutItem> items;
     for (const ControlLayout& control : layout) {
         const LayoutRect& r = control.rect;
-        rects.push_back({r.x * 2, r.y * 2, r.width * 2, r.height * 2});
-        LayoutRect want{0, 0, 0, 0};
-        if (control.kind == ControlKind::kEdit) want.height = 34;
-        if (control.id == 1054) want.width = 200;  // wider than the gap to the alias edit
-        if (control.id == 1033) want.width = 120;
-        minimum.push_back(want);
+        LayoutItem item{{r.x * 2, r.y * 2, r.width * 2, r.height * 2}};
+        item.role = FitRole(control.kind);
+        if (control.kind == ControlKind::kEdit) item.minHeight = 34;
+        if (control.id == 1054) item.minWidth = 200;  // wider than the gap to the alias edit
+        if (control.id == 1033) item.minWidth = 120;
+        items.push_back(item);
     }
-    int extra = 0;
-    const std::vector<LayoutRect> fitted = FitToMinimumSizes(layout, rects, minimum, extra);
+    const int clientHeight = kMainDialogSize.height * 2;
+    const FittedLayout fitted = FitToMinimumSizes(items, kMainDialogSize.width * 2, clientHeight);
+    EXPECT_EQ(fitted.clientWidth, kMainDialogSize.width * 2);
+    const int extra = fitted.clientHeight - clientHeight;
     EXPECT_EQ(extra, 20);  // the album-name row and the description row grow by 10 each
     for (size_t i = 0; i < layout.size(); ++i) {
         SCOPED_TRACE(layout[i].id);
-        EXPECT_GE(fitted[i].height, minimum[i].height);
-        EXPECT_LE(fitted[i].Bottom(), kMainDialogSize.height * 2 + extra);
+        EXPECT_GE(fitted.boxes[i].height, items[i].minHeight);
+        EXPECT_LE(fitted.boxes[i].Bottom(), kMainDialogSize.height * 2 + extra);
         for (size_t j = i + 1; j < layout.size(); ++j) {
-            EXPECT_EQ(Overlap(fitted[i], fitted[j]), SharedPlace(layout[i].id, layout[j].id))
+            EXPECT_EQ(Overlap(fitted.boxes[i], fitted.boxes[j]),
+                      SharedPlace(layout[i].id, layout[j].id))
                 << layout[j].id;
         }
     }
-    auto at = [&](int id) { return fitted[FindControlLayout(id) - layout.data()]; };
+    auto at = [&](int id) { return fitted.boxes[FindControlLayout(id) - layout.data()]; };
     EXPECT_EQ(at(1034).height, 34);
     EXPECT_EQ(at(1003).y, 34 + 10);        // below the grown album-name row
     EXPECT_EQ(at(1033).y, 10 + 5);         // centred on the grown edit

@@ -5,7 +5,6 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/testing.h>
 #include <wx/timer.h>
 
@@ -15,6 +14,7 @@
 #include <map>
 #include <thread>
 
+#include "GuiTest.h"
 #include "PicSelect.h"
 #include "TestFiles.h"
 #include "WxAlbumFilePicker.h"
@@ -185,11 +185,5 @@ TEST(UiBridgeGui, TheAddDialogListsPhotosAndClipsWhateverTheCaseOfTheirExtension
 }
 
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return 1;
-    wxTheApp->CallOnInit();
-    const int result = RUN_ALL_TESTS();
-    wxEntryCleanup();
-    return result;
+    return RunGuiTests(argc, argv);
 }

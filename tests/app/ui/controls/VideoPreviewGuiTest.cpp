@@ -2,11 +2,10 @@
 // of a clip, and files it cannot play, none of which may hang the window.
 #include <cstdlib>
 
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/mediactrl.h>
 
+#include "GuiTest.h"
 #include "GuiTestSupport.h"
 #include "ScriptedPrompt.h"
 #include "TestFiles.h"
@@ -19,17 +18,6 @@ namespace {
 
 std::string Clip(const std::string& name) {
     return std::string(ALBAVISTA_TEST_CLIPS) + "/" + name;
-}
-
-// Pixels of the screen inside the window's client rectangle part `rect`.
-wxImage Screenshot(wxWindow* window, const wxRect& rect) {
-    wxScreenDC screen;
-    wxBitmap bitmap(rect.width, rect.height, 24);
-    wxMemoryDC memory(bitmap);
-    const wxPoint origin = window->ClientToScreen(rect.GetPosition());
-    memory.Blit(0, 0, rect.width, rect.height, &screen, origin.x, origin.y);
-    memory.SelectObject(wxNullBitmap);
-    return bitmap.ConvertToImage();
 }
 
 int BrightPixels(const wxImage& image) {

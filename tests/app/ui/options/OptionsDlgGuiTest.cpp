@@ -9,7 +9,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/init.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -18,6 +17,7 @@
 #include <functional>
 
 #include "AccessibleName.h"
+#include "GuiTest.h"
 #include "JpegCodec.h"
 #include "OptionsDlg.h"
 #include "OptionsDlgLayout.h"
@@ -53,21 +53,6 @@ std::string TextAt(const std::string& bytes, size_t offset, size_t units) {
     std::u16string text = LeBytesToUtf16(std::string_view(bytes).substr(offset, units * 2));
     text.resize(std::min(text.size(), text.find(u'\0')));
     return Utf16ToUtf8(text);
-}
-
-void Click(wxWindow* button) {
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-    event.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(event);
-}
-
-void Choose(wxChoice* choice, int position) {
-    choice->SetSelection(position);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(position);
-    choice->GetEventHandler()->ProcessEvent(event);
 }
 
 // A key as the dialog sees it before any control does.
@@ -533,11 +518,5 @@ TEST_F(OptionsDialogTest, EveryControlIsNamedForAssistiveTechnologies) {
 }
 
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv)) return 1;
-    wxTheApp->CallOnInit();
-    const int result = RUN_ALL_TESTS();
-    wxEntryCleanup();
-    return result;
+    return RunGuiTests(argc, argv);
 }

@@ -1,4 +1,4 @@
-// Layout fitting: one vertical stretch for all, and a left-to-right push for the widths.
+// Layout fitting: one vertical stretch and a left-to-right push, or rows that grow by themselves.
 #include "DialogLayoutFit.h"
 
 #include <algorithm>
@@ -7,14 +7,21 @@
 
 namespace {
 
-bool Contains(const LayoutBox& outer, const LayoutBox& inner) {
+bool Contains(const LayoutRect& outer, const LayoutRect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.Right() <= outer.Right() &&
            inner.Bottom() <= outer.Bottom();
 }
 
-bool RowsOverlap(const LayoutBox& a, const LayoutBox& b) {
+bool RowsOverlap(const LayoutRect& a, const LayoutRect& b) {
     return a.y < b.Bottom() && b.y < a.Bottom();
 }
+
+// Rows from `top` to `bottom` that grow by `growth` pixels.
+struct Band {
+    int top = 0;
+    int bottom = 0;
+    int growth = 0;
+};
 
 void StretchVertically(const std::vector<LayoutItem>& items, int clientHeight,
                        FittedLayout& fitted) {
@@ -22,12 +29,13 @@ void StretchVertically(const std::vector<LayoutItem>& items, int clientHeight,
     // taking back what the factor gave.
     double stretch = 1.0;
     for (const LayoutItem& item : items) {
-        if (!item.groupBox && item.design.height > 0 && item.minHeight > item.design.height) {
+        if (item.role != LayoutRole::kGroupBox && item.design.height > 0 &&
+            item.minHeight > item.design.height) {
             stretch = std::max(stretch, (item.minHeight + 1.0) / item.design.height);
         }
     }
     for (size_t i = 0; i < items.size(); ++i) {
-        const LayoutBox& design = items[i].design;
+        const LayoutRect& design = items[i].design;
         const int top = static_cast<int>(std::lround(design.y * stretch));
         const int bottom = static_cast<int>(std::lround(design.Bottom() * stretch));
         fitted.boxes[i].y = top;
@@ -61,16 +69,16 @@ private:
         // Only a template whose controls overlap sideways could lead back here.
         if (m_state[i] == kInProgress) return m_items[i].design.Right();
         m_state[i] = kInProgress;
-        const LayoutBox& design = m_items[i].design;
+        const LayoutRect& design = m_items[i].design;
         int x = std::max(design.x, m_leastLeft[i]);
         for (size_t j = 0; j < m_items.size(); ++j) {
-            const LayoutBox& other = m_items[j].design;
+            const LayoutRect& other = m_items[j].design;
             if (j != i && other.Right() <= design.x && RowsOverlap(other, design)) {
                 x = std::max(x, RightOf(j) + (design.x - other.Right()));
             }
         }
         int right = std::max(x + std::max(design.width, m_items[i].minWidth), m_leastRight[i]);
-        if (m_items[i].groupBox) {
+        if (m_items[i].role == LayoutRole::kGroupBox) {
             for (size_t c = 0; c < m_items.size(); ++c) {
                 if (c != i && Contains(design, m_items[c].design)) {
                     right =
@@ -151,5 +159,70 @@ FittedLayout FitDialogLayout(const std::vector<LayoutItem>& items, int clientWid
         fitted.boxes[i].width = right[i] - left[i];
     }
     fitted.clientWidth = std::max(clientWidth, fittedRight + (clientWidth - rightmost));
+    return fitted;
+}
+
+FittedLayout FitToMinimumSizes(const std::vector<LayoutItem>& items, int clientWidth,
+                               int clientHeight) {
+    const size_t count = items.size();
+    std::vector<int> growth(count, 0);
+    std::vector<Band> bands;
+    for (size_t i = 0; i < count; ++i) {
+        const LayoutRect& design = items[i].design;
+        growth[i] = std::max(0, items[i].minHeight - design.height);
+        if (growth[i] > 0) bands.push_back({design.y, design.Bottom(), growth[i]});
+    }
+    // Grown controls whose rows overlap form one band that grows by its largest growth.
+    std::sort(bands.begin(), bands.end(),
+              [](const Band& a, const Band& b) { return a.top < b.top; });
+    std::vector<Band> merged;
+    for (const Band& band : bands) {
+        if (!merged.empty() && band.top < merged.back().bottom) {
+            merged.back().bottom = std::max(merged.back().bottom, band.bottom);
+            merged.back().growth = std::max(merged.back().growth, band.growth);
+        } else {
+            merged.push_back(band);
+        }
+    }
+    auto shiftAt = [&merged](int y) {
+        int shift = 0;
+        for (const Band& band : merged) {
+            if (band.bottom <= y) shift += band.growth;
+        }
+        return shift;
+    };
+
+    FittedLayout fitted;
+    fitted.boxes.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const LayoutRect& design = items[i].design;
+        const bool text = items[i].role == LayoutRole::kText;
+        LayoutRect rect = design;
+        rect.y = design.y + shiftAt(design.y);
+        rect.height = design.height + growth[i];
+        if (growth[i] == 0 && text) {
+            // A text on the row of a grown edit stays centred on it.
+            for (const Band& band : merged) {
+                if (band.top <= design.y && design.Bottom() <= band.bottom) {
+                    rect.y += band.growth / 2;
+                }
+            }
+        }
+        if (text && items[i].minWidth > rect.width) {
+            // Widened up to the next control on its right, never over it.
+            int limit = items[i].minWidth;
+            for (size_t j = 0; j < count; ++j) {
+                const LayoutRect& other = items[j].design;
+                if (j != i && RowsOverlap(other, design) && other.x >= design.Right()) {
+                    limit = std::min(limit, other.x - design.x);
+                }
+            }
+            rect.width = std::max(rect.width, limit);
+        }
+        fitted.boxes.push_back(rect);
+    }
+    fitted.clientWidth = clientWidth;
+    fitted.clientHeight = clientHeight;
+    for (const Band& band : merged) fitted.clientHeight += band.growth;
     return fitted;
 }

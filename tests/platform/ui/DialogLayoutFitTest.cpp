@@ -1,4 +1,4 @@
-// Fitting a template's layout to controls that need more room: stretch, push and widen.
+// Fitting a template's layout to controls that need more room: stretch and push, or grow rows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,11 +7,18 @@
 
 namespace {
 
-LayoutItem Control(LayoutBox box, int minWidth = 0, int minHeight = 0) {
-    return {box, minWidth, minHeight, false};
+LayoutItem Control(LayoutRect box, int minWidth = 0, int minHeight = 0) {
+    return {box, minWidth, minHeight, LayoutRole::kControl};
 }
-LayoutItem Group(LayoutBox box) {
-    return {box, 0, 0, true};
+LayoutItem Group(LayoutRect box) {
+    return {box, 0, 0, LayoutRole::kGroupBox};
+}
+LayoutItem Text(LayoutRect box, int minWidth = 0, int minHeight = 0) {
+    return {box, minWidth, minHeight, LayoutRole::kText};
+}
+
+bool Overlap(const LayoutRect& a, const LayoutRect& b) {
+    return a.x < b.Right() && b.x < a.Right() && a.y < b.Bottom() && b.y < a.Bottom();
 }
 
 }  // namespace
@@ -56,13 +63,13 @@ TEST(DialogLayoutFit, AWideLabelPushesItsRowAndWidensGroupAndDialog) {
         Group({10, 80, 300, 30}),           // 5: another full-width group below: follows the edge
     };
     const FittedLayout fitted = FitDialogLayout(items, 320, 120);
-    EXPECT_EQ(fitted.boxes[1], (LayoutBox{20, 25, 50, 12}));
-    EXPECT_EQ(fitted.boxes[2], (LayoutBox{75, 22, 100, 16}));
-    EXPECT_EQ(fitted.boxes[3], (LayoutBox{180, 22, 150, 16}));
+    EXPECT_EQ(fitted.boxes[1], (LayoutRect{20, 25, 50, 12}));
+    EXPECT_EQ(fitted.boxes[2], (LayoutRect{75, 22, 100, 16}));
+    EXPECT_EQ(fitted.boxes[3], (LayoutRect{180, 22, 150, 16}));
     EXPECT_EQ(fitted.boxes[4], items[4].design);
     // The group keeps its 10-pixel margin right of what it holds; the dialog keeps its margin.
-    EXPECT_EQ(fitted.boxes[0], (LayoutBox{10, 10, 330, 40}));
-    EXPECT_EQ(fitted.boxes[5], (LayoutBox{10, 80, 330, 30}));
+    EXPECT_EQ(fitted.boxes[0], (LayoutRect{10, 10, 330, 40}));
+    EXPECT_EQ(fitted.boxes[5], (LayoutRect{10, 80, 330, 30}));
     EXPECT_EQ(fitted.clientWidth, 350);
     EXPECT_EQ(fitted.clientHeight, 120);
 }
@@ -75,8 +82,8 @@ TEST(DialogLayoutFit, AGrownGroupPushesWhatStandsBesideIt) {
         Control({20, 50, 40, 12}),          // 3: below the group, beside the frame: stays
     };
     const FittedLayout fitted = FitDialogLayout(items, 180, 70);
-    EXPECT_EQ(fitted.boxes[0], (LayoutBox{10, 10, 120, 30}));
-    EXPECT_EQ(fitted.boxes[2], (LayoutBox{140, 5, 50, 60}));
+    EXPECT_EQ(fitted.boxes[0], (LayoutRect{10, 10, 120, 30}));
+    EXPECT_EQ(fitted.boxes[2], (LayoutRect{140, 5, 50, 60}));
     EXPECT_EQ(fitted.boxes[3], items[3].design);
     EXPECT_EQ(fitted.clientWidth, 200);
 }
@@ -99,7 +106,7 @@ TEST(DialogLayoutFit, EdgesThatLinedUpKeepLiningUp) {
     EXPECT_EQ(fitted.boxes[2].x, 80);
     EXPECT_EQ(fitted.boxes[5].x, 80);  // the column stays a column
     // The labels had one right edge too; the lower one widens with the upper one.
-    EXPECT_EQ(fitted.boxes[4], (LayoutBox{20, 60, 50, 12}));
+    EXPECT_EQ(fitted.boxes[4], (LayoutRect{20, 60, 50, 12}));
     EXPECT_EQ(fitted.boxes[6].x, 180);  // pushed by its row's edit, which moved
     EXPECT_EQ(fitted.boxes[0].Right(), 230);
     EXPECT_EQ(fitted.boxes[3].Right(), 230);
@@ -107,4 +114,50 @@ TEST(DialogLayoutFit, EdgesThatLinedUpKeepLiningUp) {
     EXPECT_EQ(fitted.boxes[7].Right(), 318);
     EXPECT_EQ(fitted.boxes[8].Right(), 318);
     EXPECT_EQ(fitted.clientWidth, 328);
+}
+
+TEST(FitToMinimumSizes, KeepsADesignThatSuffices) {
+    const std::vector<LayoutItem> items = {Text({10, 10, 40, 16}, 30, 16),
+                                           Control({60, 8, 100, 20}, 0, 20)};
+    const FittedLayout fitted = FitToMinimumSizes(items, 200, 100);
+    ASSERT_EQ(fitted.boxes.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(fitted.boxes[i], items[i].design) << i;
+    EXPECT_EQ(fitted.clientWidth, 200);
+    EXPECT_EQ(fitted.clientHeight, 100);
+}
+
+TEST(FitToMinimumSizes, GrownRowsPushWhatIsBelowDownAndTextsFollow) {
+    // A window in pixels: a row of label, edit, label and edit; a tall frame and list below it,
+    // with a button spanning the first row and more; an edit row and a status line at the foot.
+    const std::vector<LayoutItem> items = {
+        Text({10, 10, 50, 16}, 80, 16),      // 0: label with room up to its edit at 100
+        Control({100, 4, 200, 24}, 0, 34),   // 1: edit that needs 10 more
+        Text({320, 10, 20, 16}, 200, 16),    // 2: label wider than the gap to its edit
+        Control({360, 4, 100, 24}, 0, 30),   // 3: edit that needs 6 more: same band as 1
+        Control({480, 2, 40, 40}),           // 4: button spanning the row: keeps its height
+        Control({10, 34, 300, 200}),         // 5: frame below the row
+        Control({320, 34, 140, 200}),        // 6: list below the row
+        Control({10, 240, 500, 24}, 0, 34),  // 7: edit at the foot that needs 10 more
+        Text({10, 270, 500, 16}),            // 8: status line below it
+    };
+    const FittedLayout fitted = FitToMinimumSizes(items, 530, 300);
+    EXPECT_EQ(fitted.clientWidth, 530);
+    EXPECT_EQ(fitted.clientHeight, 300 + 20);  // the two bands grow by 10 each
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(fitted.boxes[i].height, items[i].minHeight);
+        EXPECT_LE(fitted.boxes[i].Bottom(), fitted.clientHeight);
+        for (size_t j = i + 1; j < items.size(); ++j) {
+            EXPECT_FALSE(Overlap(fitted.boxes[i], fitted.boxes[j])) << j;
+        }
+    }
+    EXPECT_EQ(fitted.boxes[1], (LayoutRect{100, 4, 200, 34}));
+    EXPECT_EQ(fitted.boxes[3], (LayoutRect{360, 4, 100, 30}));
+    EXPECT_EQ(fitted.boxes[0], (LayoutRect{10, 15, 80, 16}));   // centred, widened in full
+    EXPECT_EQ(fitted.boxes[2], (LayoutRect{320, 15, 40, 16}));  // stops at its edit
+    EXPECT_EQ(fitted.boxes[4], items[4].design);
+    EXPECT_EQ(fitted.boxes[5].y, 44);
+    EXPECT_EQ(fitted.boxes[6].y, 44);
+    EXPECT_EQ(fitted.boxes[7], (LayoutRect{10, 250, 500, 34}));
+    EXPECT_EQ(fitted.boxes[8].y, 290);
 }
