@@ -8,6 +8,8 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <sys/stat.h>
+
 #include <mutex>
 
 namespace media_detail {
@@ -40,6 +42,11 @@ Result<FormatContextPtr> OpenClip(const std::string& path,
     // Failures come back as results naming the clip; the libraries' own log would only add noise.
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+    // Opening a pipe would wait for a writer, beyond the reach of the deadline: only regular files
+    // are read.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return MakeError(ErrorCode::kInvalidArgument, path + ": not a regular file");
     t_deadline = deadline;
     AVFormatContext* context = avformat_alloc_context();
     if (!context) return MakeError(ErrorCode::kInternal, path + ": out of memory");
