@@ -4,7 +4,8 @@
 #  - 60 photos: 24 MP (6000x4000) and 12 MP (4000x3000) alternately, every third pair portrait;
 #    2 in 5 progressive, chroma 4:2:0, 4:2:2 and 4:4:4 in turn, every fourth with camera EXIF and an
 #    embedded 160x120 thumbnail; all at quality 90 (cjpeg, libjpeg's own encoder);
-#  - 2 clips of 10 s, 1920x1080 H.264 at 29.97 frames/s with grain, AAC stereo sound.
+#  - 2 clips of 10 s, 1920x1080 H.264 at 29.97 frames/s with grain at 16 Mbit/s (at most 20), AAC
+#    stereo sound.
 # Usage: make-photo-set.sh BIN_FOLDER OUTPUT_FOLDER   (BIN_FOLDER holds make-photo)
 # Writes OUTPUT_FOLDER/photos/*.jpg and OUTPUT_FOLDER/clips/*, then OUTPUT_FOLDER/complete.
 set -euo pipefail
@@ -42,7 +43,7 @@ seq 0 $((count - 1)) | xargs -P "$(nproc)" -I{} bash -c 'photo {}'
 clip() {
     ffmpeg -nostdin -loglevel error -y -f lavfi -i "testsrc2=size=1920x1080:rate=30000/1001:duration=10,noise=alls=10:allf=t" \
         -f lavfi -i "sine=frequency=$2:sample_rate=48000:duration=10" -ac 2 -c:v libx264 -preset veryfast \
-        -b:v 16M -pix_fmt yuv420p -threads 4 -c:a aac -b:a 160k -fflags +bitexact "$out/clips/$1"
+        -b:v 16M -maxrate 20M -bufsize 20M -pix_fmt yuv420p -threads 4 -c:a aac -b:a 160k -fflags +bitexact "$out/clips/$1"
 }
 clip MVI_0001.mp4 440
 clip MVI_0002.mov 660
