@@ -73,6 +73,22 @@ Result<std::string_view> ReadBinaryFileInto(const std::string& path, std::string
     return std::string_view(buffer.data(), done);
 }
 
+Result<std::string_view> ReadBinaryFileWith(const std::string& path, uint64_t maxBytes,
+                                            const std::function<char*(size_t)>& bufferOfSize) {
+    struct stat status {};
+    ASSIGN_OR_RETURN(UniqueFd file, OpenRegularFile(path, status));
+    const uint64_t size = static_cast<uint64_t>(status.st_size);
+    if (size > maxBytes) return TooLarge(path, size, maxBytes);
+    // One byte more than the size, so the end of the file is seen in the same pass.
+    const size_t capacity = static_cast<size_t>(size) + 1;
+    char* buffer = bufferOfSize(capacity);
+    if (!buffer) return MakeError(ErrorCode::kInternal, path + ": no memory to read it into");
+    ASSIGN_OR_RETURN(const size_t done, ReadUpTo(file.get(), path, buffer, capacity));
+    if (done == capacity)
+        return MakeError(ErrorCode::kIoError, path + ": the file grew while it was read");
+    return std::string_view(buffer, done);
+}
+
 Result<std::string_view> ReadBinaryFileStart(const std::string& path, size_t count,
                                              std::string& buffer) {
     struct stat status {};

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -21,6 +22,11 @@ Result<std::string> ReadBinaryFile(const std::string& path, uint64_t maxBytes = 
 /// ReadBinaryFile does.
 Result<std::string_view> ReadBinaryFileInto(const std::string& path, std::string& buffer,
                                             uint64_t maxBytes = kAnyFileSize);
+/// Reads the whole file into the memory that `bufferOfSize` hands out for a given number of bytes
+/// (asked once, for one byte more than the file's size). Fails as ReadBinaryFile does, with
+/// kInternal when no memory is handed out and kIoError when the file grows while it is read.
+Result<std::string_view> ReadBinaryFileWith(const std::string& path, uint64_t maxBytes,
+                                            const std::function<char*(size_t)>& bufferOfSize);
 /// At most the first `count` bytes of the regular file (fewer when it is shorter), read into
 /// `buffer`. Fails as ReadBinaryFile does.
 Result<std::string_view> ReadBinaryFileStart(const std::string& path, size_t count,

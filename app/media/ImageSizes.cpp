@@ -12,6 +12,7 @@
 #include "ImageScaler.h"
 #include "JpegCodec.h"
 #include "JpegMetadataFilter.h"
+#include "LargeBufferPool.h"
 
 namespace {
 
@@ -74,13 +75,13 @@ uint64_t DecodeMemory(const JpegInfo& info, const SizesPlan& plan) {
     return CJpegDecoder::WorkingMemory(info, plan.minWidth, plan.minHeight);
 }
 
-// What each builder thread keeps from picture to picture. Reusing the file buffer and the decoded
-// picture spares the allocation, page faults and unmapping of several megabytes per photo, which
-// otherwise make threads wait on each other in the kernel.
+// What each builder thread keeps from picture to picture. Reusing the decoded picture spares the
+// allocation, page faults and unmapping of megabytes per photo, which otherwise make threads wait
+// on each other in the kernel. The file's bytes go into a block of the large-buffer pool, which
+// the threads share, so no thread keeps memory for the largest file it has seen.
 struct ThreadTools {
     CJpegCodec codec;
     CImageScaler scaler;
-    std::string fileBuffer;
     RgbImage decoded;
 };
 
@@ -123,7 +124,11 @@ Status MakeImageSizes(const std::string& outputFolder, const std::string& source
                       std::string pictureName, const COptions& options, int32_t angle) {
     ThreadTools& tools = Tools();
     CJpegCodec& codec = tools.codec;
-    auto read = ReadBinaryFileInto(sourcePath, tools.fileBuffer, kMaxPictureFileBytes);
+    CLargeBufferPool::CLease fileMemory;
+    auto read = ReadBinaryFileWith(sourcePath, kMaxPictureFileBytes, [&fileMemory](size_t size) {
+        fileMemory = CLargeBufferPool::Instance().Acquire(size);
+        return static_cast<char*>(fileMemory.Data());
+    });
     if (!read.ok() && read.error().code == ErrorCode::kOutOfRange) {
         return MakeError(ErrorCode::kOutOfRange,
                          sourcePath + ": too large a file for a picture (more than " +

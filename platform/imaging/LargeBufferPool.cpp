@@ -60,10 +60,14 @@ CLargeBufferPool::CLease CLargeBufferPool::Acquire(size_t bytes) {
     CLease lease;
     {
         std::lock_guard lock(m_mutex);
-        // The smallest unused block that is large enough.
+        // The smallest unused block that is large enough, but not much larger: a large block
+        // spent on a small request would have to be mapped again for the next large one.
         auto best = m_unused.end();
         for (auto it = m_unused.begin(); it != m_unused.end(); ++it) {
-            if (it->size >= size && (best == m_unused.end() || it->size < best->size)) best = it;
+            if (it->size >= size && it->size <= size + size / 2 &&
+                (best == m_unused.end() || it->size < best->size)) {
+                best = it;
+            }
         }
         if (best != m_unused.end()) {
             lease.m_pool = this;
