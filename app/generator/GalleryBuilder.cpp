@@ -2,7 +2,6 @@
 // report made on the builder's thread from the events those threads post.
 #include "GalleryBuilder.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,11 +24,6 @@
 namespace {
 
 constexpr size_t kDefaultMemoryBudget = size_t{256} << 20;
-
-uint64_t FileBytes(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
-}
 
 }  // namespace
 
@@ -183,15 +177,14 @@ void CGalleryBuilder::Run() {
     }
     const size_t budget = m_job.memoryBudget ? m_job.memoryBudget : kDefaultMemoryBudget;
     CLargeBufferPool::Instance().SetLimit(budget);
-    CPhotoScheduler photos(budget, [&](size_t position) {
-        const Item& item = items[position];
-        auto memory = ImageSizesMemory(item.path, m_options, item.description.angle);
-        return memory.ok() ? memory.value() : size_t{0};
-    });
+    // The memory of every photo, from its header, orders the photos before the first starts.
+    CPhotoScheduler photos(budget);
     std::deque<size_t> clips;
     for (size_t position = 0; position < items.size(); ++position) {
-        if (items[position].names.isPhoto) {
-            photos.Add(position, FileBytes(items[position].path));
+        const Item& item = items[position];
+        if (item.names.isPhoto) {
+            auto memory = ImageSizesMemory(item.path, m_options, item.description.angle);
+            photos.Add(position, memory.ok() ? memory.value() : 0);
         } else {
             clips.push_back(position);
         }
@@ -224,7 +217,8 @@ void CGalleryBuilder::Run() {
                     clips.pop_front();
                     clipRunning = true;
                 } else {
-                    const std::optional<CPhotoScheduler::Start> next = photos.Next();
+                    const std::optional<CPhotoScheduler::Start> next =
+                        photos.Next(threadCount - runningPhotos);
                     if (!next) break;  // the memory budget is taken; wait for a photo to end
                     position = next->item;
                     photoStarts[position] = next;

@@ -1,35 +1,29 @@
-// A list kept in order of size; the first that fits is taken.
+// A list kept in order of memory; the first that fits is taken.
 #include "PhotoScheduler.h"
 
 #include <algorithm>
 
-CPhotoScheduler::CPhotoScheduler(size_t memoryBudget, MemoryEstimate estimate)
-    : m_budget(memoryBudget), m_estimate(std::move(estimate)) {}
+CPhotoScheduler::CPhotoScheduler(size_t memoryBudget) : m_budget(memoryBudget) {}
 
-void CPhotoScheduler::Add(size_t item, uint64_t fileBytes) {
-    // After the photos of the same size or bigger: equal sizes keep the album's order.
-    const auto position = std::upper_bound(
-        m_waiting.begin(), m_waiting.end(), fileBytes,
-        [](uint64_t bytes, const Photo& photo) { return bytes > photo.fileBytes; });
-    m_waiting.insert(position, Photo{item, fileBytes, std::nullopt});
+void CPhotoScheduler::Add(size_t item, size_t memory) {
+    const auto position =
+        std::upper_bound(m_waiting.begin(), m_waiting.end(), memory,
+                         [](size_t bytes, const Start& photo) { return bytes > photo.memory; });
+    m_waiting.insert(position, Start{item, memory});
 }
 
-std::optional<CPhotoScheduler::Start> CPhotoScheduler::Next() {
-    size_t headMemory = 0;
-    for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
-        if (!it->memory) it->memory = m_estimate ? m_estimate(it->item) : 0;
-        const size_t memory = *it->memory;
-        const bool head = it == m_waiting.begin();
-        if (head) headMemory = memory;
-        // A photo passes the biggest waiting one only when it leaves room for it, or takes so
-        // little that it cannot keep it waiting for long.
-        const bool fits =
-            m_inUse + memory <= m_budget &&
-            (head || memory <= m_budget / kSmallShare || m_inUse + memory + headMemory <= m_budget);
-        if (m_running == 0 || fits) {
-            const Start start{it->item, memory};
+std::optional<CPhotoScheduler::Start> CPhotoScheduler::Next(size_t freeThreads) {
+    if (m_waiting.empty()) return std::nullopt;
+    // Room for the other free threads to take the smallest photos, so a few big photos do not
+    // leave threads idle; when no photo leaves that room, the biggest that fits at all.
+    const size_t otherThreads = freeThreads > 0 ? freeThreads - 1 : 0;
+    const size_t room = std::min(otherThreads, m_waiting.size() - 1) * m_waiting.back().memory;
+    for (const size_t reserve : {room, size_t{0}}) {
+        for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
+            if (m_running != 0 && m_inUse + it->memory + reserve > m_budget) continue;
+            const Start start = *it;
             m_waiting.erase(it);
-            m_inUse += memory;
+            m_inUse += start.memory;
             ++m_running;
             return start;
         }

@@ -135,6 +135,7 @@ declare -A command=(
     [oursclips]="ours 0 clips" [ffmpeg]="ffmpeg_alone" [oursmixed]="ours 0 mixed")
 fresh() { rm -rf "$work/out" && mkdir -p "$work/out/p" "$work/out/w" "$work/out/f"; }
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "Measuring: $count photos, ${#clips[@]} clips, $cores cores, $runs runs each, the commands taking turns..."
 for run in $(seq "$runs"); do
     for name in "${names[@]}"; do
@@ -203,6 +204,8 @@ mixed_pictures=$(find "$work/last-oursmixed/ToWeb/p" -name '*.jpg' -size +0 | wc
 [ "$mixed_pictures" -eq $((count + ${#clips[@]})) ] || { echo "CHECK FAILED: the mixed album made $mixed_pictures thumbnails" >&2; exit 1; }
 echo "Checked: every command made every picture at the right size."
 
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
 # Peak memory of one run each.
 peak() { fresh; /usr/bin/time -f "%M" -o "$work/peak.txt" bash -c "$1" > /dev/null; awk '{ printf "%d", $1 / 1024 }' "$work/peak.txt"; }
 mem_ours0=$(peak "ours 0 photos")
@@ -221,6 +224,7 @@ row() {  # row LABEL NAME [OURS]: one line of the table, with the ratio to OURS 
     printf "| %-58s | %6.2f (%.2f–%.2f) | %5s |\n" "$label" "$m" "$lo" "$hi" "$ratio"
 }
 echo
+echo "Load average of the machine (1, 5, 15 min) before the runs: $load_before, after: $load_after"
 echo "Gallery build of $count photos ($(awk '{ n += $2 * $3 } END { printf "%.0f", n / 1e6 }' "$work/photo-sizes.txt") megapixels, $(du -sm "$set/photos" | cut -f1) MB), $cores cores, median (min–max) of $runs alternating runs in seconds; ratio = peer time / our time:"
 for mode in 0 1; do
     echo

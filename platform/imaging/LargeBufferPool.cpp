@@ -64,7 +64,7 @@ CLargeBufferPool::CLease CLargeBufferPool::Acquire(size_t bytes) {
         // spent on a small request would have to be mapped again for the next large one.
         auto best = m_unused.end();
         for (auto it = m_unused.begin(); it != m_unused.end(); ++it) {
-            if (it->size >= size && it->size <= size + size / 2 &&
+            if (it->size >= size && it->size <= size + size / 4 &&
                 (best == m_unused.end() || it->size < best->size)) {
                 best = it;
             }
