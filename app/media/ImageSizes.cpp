@@ -1,6 +1,8 @@
 // One read, one decode at a reduced scale, and each size scaled from that one decoded picture.
 #include "ImageSizes.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -10,11 +12,14 @@
 #include "ImageScaler.h"
 #include "JpegCodec.h"
 #include "JpegMetadataFilter.h"
+#include "LargeBufferPool.h"
 
 namespace {
 
 // Quality of a full-size large picture that has to be re-encoded (a turn that is not lossless).
 constexpr int32_t kFullSizeQuality = 90;
+// The start of a file read for its header: enough for the metadata cameras put before it.
+constexpr size_t kHeaderBytes = 256 * 1024;
 
 bool IsQuarterTurn(int32_t angle) {
     return angle == 90 || angle == 270;
@@ -29,13 +34,54 @@ struct ScaledSize {
     int32_t height = 0;
 };
 
-// What each builder thread keeps from picture to picture. Reusing the file buffer and the decoded
-// picture spares the allocation, page faults and unmapping of several megabytes per photo, which
-// otherwise make threads wait on each other in the kernel.
+// What is made of one picture: the scaled sizes and the smallest decode that covers them.
+struct SizesPlan {
+    ScaledSize sizes[3];
+    size_t scaledCount = 2;
+    // The large picture at its own size, and whether that can be a copy or a lossless turn.
+    bool originalSize = false;
+    bool losslessOriginal = false;
+    int32_t minWidth = 1;
+    int32_t minHeight = 1;
+};
+
+SizesPlan PlanSizes(const JpegInfo& info, const COptions& options, int32_t angle) {
+    SizesPlan plan{
+        {{"p/", options.m_nThumbWidth, options.m_nThumbHeight, options.m_nThumbQuality},
+         {"w/", options.m_nMediumWidth, options.m_nMediumHeight, options.m_nMediumQuality},
+         {"f/", options.m_nLargeWidth, options.m_nLargeHeight, options.m_nLargeQuality}}};
+    const int32_t turnedWidth = IsQuarterTurn(angle) ? info.height : info.width;
+    const int32_t turnedHeight = IsQuarterTurn(angle) ? info.width : info.height;
+    plan.scaledCount = options.m_nLargeMode == kLargeSpecifiedSize ? 3 : 2;
+    for (size_t i = 0; i < plan.scaledCount; ++i) {
+        ScaledSize& size = plan.sizes[i];
+        FitSize(turnedWidth, turnedHeight, size.boxWidth, size.boxHeight, size.width, size.height);
+        plan.minWidth = std::max(plan.minWidth, IsQuarterTurn(angle) ? size.height : size.width);
+        plan.minHeight = std::max(plan.minHeight, IsQuarterTurn(angle) ? size.width : size.height);
+    }
+    plan.originalSize = options.m_nLargeMode == kLargeOriginalSize;
+    plan.losslessOriginal = plan.originalSize && info.browserSafeColour;
+    return plan;
+}
+
+// Memory of the decode for `plan`, and of the full-size picture when it has to be re-encoded.
+uint64_t DecodeMemory(const JpegInfo& info, const SizesPlan& plan) {
+    if (plan.originalSize && !plan.losslessOriginal) {
+        const uint64_t full =
+            static_cast<uint64_t>(info.width) * static_cast<uint64_t>(info.height);
+        // The decoded picture, its turned copy and the encoded file.
+        return CJpegDecoder::WorkingMemory(info, info.width, info.height) + full * 7;
+    }
+    return CJpegDecoder::WorkingMemory(info, plan.minWidth, plan.minHeight);
+}
+
+// What each builder thread keeps from picture to picture. Reusing the decoded picture spares the
+// allocation, page faults and unmapping of megabytes per photo, which otherwise make threads wait
+// on each other in the kernel. The file's bytes go into a block of the large-buffer pool, which
+// the threads share, so no thread keeps memory for the largest file it has seen.
 struct ThreadTools {
     CJpegCodec codec;
     CImageScaler scaler;
-    std::string fileBuffer;
     RgbImage decoded;
 };
 
@@ -60,78 +106,84 @@ Status ScaleTurnAndSave(const RgbImage& decoded, const ScaledSize& size, int32_t
     return WriteBinaryFile(path, jpeg);
 }
 
+Error WithPath(const std::string& path, const Error& error) {
+    return MakeError(error.code, path + ": " + error.message);
+}
+
+Error TooLargeToDecode(const std::string& path, const JpegInfo& info, uint64_t bytes) {
+    return MakeError(ErrorCode::kOutOfRange, path + ": a picture of " + std::to_string(info.width) +
+                                                 " x " + std::to_string(info.height) +
+                                                 " pixels is too large to decode (it needs " +
+                                                 std::to_string(bytes >> 20) + " MB, at most " +
+                                                 std::to_string(kMaxDecodeBytes >> 20) + " MB)");
+}
+
 }  // namespace
 
 Status MakeImageSizes(const std::string& outputFolder, const std::string& sourcePath,
                       std::string pictureName, const COptions& options, int32_t angle) {
     ThreadTools& tools = Tools();
     CJpegCodec& codec = tools.codec;
-    ASSIGN_OR_RETURN(const std::string_view source,
-                     ReadBinaryFileInto(sourcePath, tools.fileBuffer));
-    auto info = codec.ReadInfo(source);
-    if (!info.ok()) return MakeError(info.error().code, sourcePath + ": " + info.error().message);
-    const int32_t turnedWidth = IsQuarterTurn(angle) ? info.value().height : info.value().width;
-    const int32_t turnedHeight = IsQuarterTurn(angle) ? info.value().width : info.value().height;
-
-    ScaledSize sizes[] = {
-        {"p/", options.m_nThumbWidth, options.m_nThumbHeight, options.m_nThumbQuality},
-        {"w/", options.m_nMediumWidth, options.m_nMediumHeight, options.m_nMediumQuality},
-        {"f/", options.m_nLargeWidth, options.m_nLargeHeight, options.m_nLargeQuality}};
-    const size_t scaledCount = options.m_nLargeMode == kLargeSpecifiedSize ? 3 : 2;
-    for (size_t i = 0; i < scaledCount; ++i) {
-        FitSize(turnedWidth, turnedHeight, sizes[i].boxWidth, sizes[i].boxHeight, sizes[i].width,
-                sizes[i].height);
+    CLargeBufferPool::CLease fileMemory;
+    auto read = ReadBinaryFileWith(sourcePath, kMaxPictureFileBytes, [&fileMemory](size_t size) {
+        fileMemory = CLargeBufferPool::Instance().Acquire(size);
+        return static_cast<char*>(fileMemory.Data());
+    });
+    if (!read.ok() && read.error().code == ErrorCode::kOutOfRange) {
+        return MakeError(ErrorCode::kOutOfRange,
+                         sourcePath + ": too large a file for a picture (more than " +
+                             std::to_string(kMaxPictureFileBytes >> 20) + " MB)");
     }
+    if (!read.ok()) return read.error();
+    const std::string_view source = read.value();
+    auto info = codec.ReadInfo(source);
+    if (!info.ok()) return WithPath(sourcePath, info.error());
+    const SizesPlan plan = PlanSizes(info.value(), options, angle);
+    const uint64_t memory = DecodeMemory(info.value(), plan);
+    if (memory > kMaxDecodeBytes) return TooLargeToDecode(sourcePath, info.value(), memory);
 
     // The large picture at the original size, without decoding where the JPEG allows it exactly:
     // pieces of the source without its metadata, or a lossless turn.
     std::vector<std::string_view> fullSizeParts;
     std::string fullSize;
-    bool needFullDecode = false;
-    if (options.m_nLargeMode == kLargeOriginalSize) {
-        needFullDecode = true;
-        if (info.value().browserSafeColour && (angle == 90 || angle == 180 || angle == 270)) {
-            auto turned = codec.TurnLossless(source, angle);
-            if (turned.ok()) {
-                fullSize = std::move(turned).value();
-                fullSizeParts = {fullSize};
-                needFullDecode = false;
-            }
-        } else if (info.value().browserSafeColour) {
-            auto parts = KeptJpegParts(source);
-            if (parts.ok()) {
-                fullSizeParts = std::move(parts).value();
-                needFullDecode = false;
-            }
+    bool needFullDecode = plan.originalSize;
+    if (plan.losslessOriginal && (angle == 90 || angle == 180 || angle == 270)) {
+        auto turned = codec.TurnLossless(source, angle);
+        if (turned.ok()) {
+            fullSize = std::move(turned).value();
+            fullSizeParts = {fullSize};
+            needFullDecode = false;
+        }
+    } else if (plan.losslessOriginal) {
+        auto parts = KeptJpegParts(source);
+        if (parts.ok()) {
+            fullSizeParts = std::move(parts).value();
+            needFullDecode = false;
         }
     }
 
     // The smallest decode that still covers every scaled size, in the source's own orientation.
-    int32_t minWidth = needFullDecode ? info.value().width : 1;
-    int32_t minHeight = needFullDecode ? info.value().height : 1;
-    for (size_t i = 0; i < scaledCount; ++i) {
-        minWidth = std::max(minWidth, IsQuarterTurn(angle) ? sizes[i].height : sizes[i].width);
-        minHeight = std::max(minHeight, IsQuarterTurn(angle) ? sizes[i].width : sizes[i].height);
-    }
+    const int32_t minWidth = needFullDecode ? info.value().width : plan.minWidth;
+    const int32_t minHeight = needFullDecode ? info.value().height : plan.minHeight;
     const Status decoded = codec.DecodeInto(source, minWidth, minHeight, tools.decoded);
-    if (!decoded.ok())
-        return MakeError(decoded.error().code, sourcePath + ": " + decoded.error().message);
+    if (!decoded.ok()) return WithPath(sourcePath, decoded.error());
 
     Status result = OkStatus();
     auto keepFirstError = [&result](Status status) {
         if (result.ok() && !status.ok()) result = status;
     };
     for (size_t i = 0; i < 3; ++i) {
-        if (i < 2) SettleName(outputFolder + sizes[i].folder, pictureName);
-        const std::string path = outputFolder + sizes[i].folder + pictureName;
-        if (i < scaledCount) {
-            if (sizes[i].width < 1 || sizes[i].height < 1) {
+        const ScaledSize& size = plan.sizes[i];
+        if (i < 2) SettleName(outputFolder + size.folder, pictureName);
+        const std::string path = outputFolder + size.folder + pictureName;
+        if (i < plan.scaledCount) {
+            if (size.width < 1 || size.height < 1) {
                 keepFirstError(
                     MakeError(ErrorCode::kInvalidArgument, path + ": the box leaves no picture"));
                 continue;
             }
-            keepFirstError(ScaleTurnAndSave(tools.decoded, sizes[i], angle, path));
-        } else if (options.m_nLargeMode == kLargeOriginalSize) {
+            keepFirstError(ScaleTurnAndSave(tools.decoded, size, angle, path));
+        } else if (plan.originalSize) {
             if (needFullDecode) {
                 auto encoded = codec.Encode(RotateImage(tools.decoded, angle), kFullSizeQuality);
                 if (!encoded.ok()) {
@@ -145,4 +197,25 @@ Status MakeImageSizes(const std::string& outputFolder, const std::string& source
         }
     }
     return result;
+}
+
+Result<size_t> ImageSizesMemory(const std::string& sourcePath, const COptions& options,
+                                int32_t angle) {
+    std::string buffer;
+    ASSIGN_OR_RETURN(std::string_view start, ReadBinaryFileStart(sourcePath, kHeaderBytes, buffer));
+    CJpegCodec codec;
+    auto info = codec.ReadInfo(start);
+    if (!info.ok() && info.error().code == ErrorCode::kOutOfRange) {
+        // Metadata longer than usual before the header: read on to the end if need be.
+        ASSIGN_OR_RETURN(start, ReadBinaryFileInto(sourcePath, buffer, kMaxPictureFileBytes));
+        info = codec.ReadInfo(start);
+    }
+    struct stat status {};
+    const uint64_t fileBytes =
+        ::stat(sourcePath.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
+    // A picture that cannot be read fails at once and takes nothing.
+    if (!info.ok()) return static_cast<size_t>(std::min(fileBytes, kMaxPictureFileBytes));
+    const uint64_t decode = DecodeMemory(info.value(), PlanSizes(info.value(), options, angle));
+    return static_cast<size_t>(std::min(fileBytes, kMaxPictureFileBytes) +
+                               std::min(decode, kMaxDecodeBytes));
 }

@@ -17,6 +17,11 @@ void CConsoleBuildObserver::OnMessage(const std::string& text) {
     std::fprintf(stderr, "message %s\n", text.c_str());
 }
 
+void CConsoleBuildObserver::OnItemFailed(const std::string& message) {
+    ++m_failures;
+    std::fprintf(stderr, "failed %s\n", message.c_str());
+}
+
 void CConsoleBuildObserver::OnGalleryBuilt(const std::string* indexPath) {
     m_built = indexPath != nullptr;
     std::printf("built %s\n", indexPath ? indexPath->c_str() : "0");

@@ -1,4 +1,6 @@
 // gallery-build PROGRAM_FOLDER ALBUM.gal OUTPUT_FOLDER: one publish build without the window.
+// Exit code 0 when every item was made, 1 when the run was stopped or any item failed (each failure
+// is reported on standard error), 2 for wrong arguments.
 #include <signal.h>
 
 #include <atomic>
@@ -76,5 +78,10 @@ int main(int argc, char** argv) {
     job.texts = &texts;
     CConsoleBuildObserver observer;
     GenerateGalleryThread(std::move(job), observer);
+    if (observer.Failures() > 0) {
+        std::fprintf(stderr, "%zu of %zu items failed\n", observer.Failures(),
+                     album.m_items.size());
+        return 1;
+    }
     return observer.Built() ? 0 : 1;
 }

@@ -25,9 +25,18 @@ head -c 3000 /dev/zero | tr '\0' 'x' > "$work/broken.mov"
 "$bin/make-album" "$work/album.gal" "Driver test" "$work/photo one.jpg" "$work/photo2.JPEG" "$work/clip.avi" \
     "$work/broken.mov"
 
+# Photos and a clip only: every item is made, exit code 0.
+"$bin/make-album" "$work/good.gal" "Good" "$work/photo one.jpg" "$work/clip.avi"
+status=0
+"$bin/gallery-build" "$program" "$work/good.gal" "$work/Good" > /dev/null 2> "$work/err.txt" || status=$?
+[ "$status" -eq 0 ] || { cat "$work/err.txt"; fail "a good album gave exit code $status"; }
+
+# With the broken clip the gallery is still built, the failure reported and the exit code 1.
 status=0
 "$bin/gallery-build" "$program" "$work/album.gal" "$work/ToWeb" > "$work/out.txt" 2> "$work/err.txt" || status=$?
-[ "$status" -eq 0 ] || { cat "$work/out.txt" "$work/err.txt"; fail "exit code $status"; }
+[ "$status" -eq 1 ] || { cat "$work/out.txt" "$work/err.txt"; fail "exit code $status"; }
+grep -q "^failed .*broken.mov" "$work/err.txt" || fail "the broken clip's failure was not reported"
+grep -qx "1 of 4 items failed" "$work/err.txt" || fail "no count of failed items"
 for file in index.html galdata.js p/00.jpg w/00.jpg f/00.jpg p/01.jpeg w/01.jpeg f/01.jpeg p/02.jpg w/02.jpg \
             w/02.avi w/02.flv p/03.jpg w/03.mov; do
     [ -s "$work/ToWeb/$file" ] || fail "missing $file"
@@ -44,6 +53,13 @@ head -c 2 "$work/ToWeb/galdata.js" | od -An -tx1 | grep -q "ff fe" || fail "gald
 names=$(iconv -f UTF-16LE -t UTF-8 "$work/ToWeb/galdata.js" | grep -o 'imageFile: "[^"]*"' | tr '\n' ' ')
 [ "$names" = 'imageFile: "00.jpg" imageFile: "01.jpeg" imageFile: "02.jpg" imageFile: "03.jpg" ' ] ||
     fail "galdata.js lists: $names"
+
+# An album of paths that cannot be read builds nothing and says so.
+"$bin/make-album" "$work/missing-files.gal" "Missing" "$work/nothing1.jpg" "$work/nothing2.jpg"
+status=0
+"$bin/gallery-build" "$program" "$work/missing-files.gal" "$work/Missing" > /dev/null 2> "$work/err.txt" || status=$?
+[ "$status" -eq 1 ] || fail "an album of unreadable photos gave exit code $status"
+[ "$(grep -c "^failed .*nothing[12].jpg: cannot open" "$work/err.txt")" -eq 2 ] || { cat "$work/err.txt"; fail "unreadable photos not reported"; }
 
 # An existing output folder is not built over; wrong arguments are refused.
 status=0

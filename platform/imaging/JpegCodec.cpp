@@ -1,10 +1,10 @@
-// TurboJPEG behind CJpegCodec; nothing of it leaks into the header.
+// TurboJPEG behind CJpegCodec for encoding and turns (decoding is CJpegDecoder's); nothing of it
+// leaks into the header.
 #include "JpegCodec.h"
 
 #include <turbojpeg.h>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -28,31 +28,10 @@ void CJpegCodec::HandleDeleter::operator()(void* handle) const {
 }
 
 CJpegCodec::CJpegCodec() = default;
-
-Error CJpegCodec::DropDecoder(Error error) {
-    // A failed read leaves the handle mid-way: the next header read would report 0 x 0.
-    m_decoder.reset();
-    return error;
-}
 CJpegCodec::~CJpegCodec() = default;
 
 Result<JpegInfo> CJpegCodec::ReadInfo(std::string_view jpeg) {
-    if (!m_decoder) m_decoder.reset(tjInitDecompress());
-    if (!m_decoder) return MakeError(ErrorCode::kInternal, "cannot create a JPEG decoder");
-    int width = 0;
-    int height = 0;
-    int subsampling = 0;
-    int colourSpace = 0;
-    if (tjDecompressHeader3(m_decoder.get(), Bytes(jpeg), jpeg.size(), &width, &height,
-                            &subsampling, &colourSpace) != 0) {
-        return DropDecoder(TurboError(m_decoder.get(), ErrorCode::kDataLoss, "JPEG header"));
-    }
-    JpegInfo info;
-    info.width = width;
-    info.height = height;
-    info.browserSafeColour = colourSpace == TJCS_YCbCr || colourSpace == TJCS_GRAY;
-    info.cmyk = colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK;
-    return info;
+    return m_decoder.ReadInfo(jpeg);
 }
 
 Result<RgbImage> CJpegCodec::Decode(std::string_view jpeg, int32_t minWidth, int32_t minHeight) {
@@ -63,48 +42,7 @@ Result<RgbImage> CJpegCodec::Decode(std::string_view jpeg, int32_t minWidth, int
 
 Status CJpegCodec::DecodeInto(std::string_view jpeg, int32_t minWidth, int32_t minHeight,
                               RgbImage& image) {
-    ASSIGN_OR_RETURN(const JpegInfo info, ReadInfo(jpeg));
-    int factorCount = 0;
-    const tjscalingfactor* factors = tjGetScalingFactors(&factorCount);
-    int width = info.width;
-    int height = info.height;
-    // The DCT scales are cheap: decoding at 1/8 costs a fraction of a full decode.
-    for (int i = 0; factors && i < factorCount; ++i) {
-        const tjscalingfactor factor = factors[i];
-        if (factor.num > factor.denom) continue;
-        const int scaledWidth = TJSCALED(info.width, factor);
-        const int scaledHeight = TJSCALED(info.height, factor);
-        if (scaledWidth >= minWidth && scaledHeight >= minHeight && scaledWidth < width) {
-            width = scaledWidth;
-            height = scaledHeight;
-        }
-    }
-    image.width = width;
-    image.height = height;
-    const size_t pixelCount = static_cast<size_t>(width) * height;
-    image.pixels.resize(pixelCount * 3);
-    if (!info.cmyk) {
-        if (tjDecompress2(m_decoder.get(), Bytes(jpeg), jpeg.size(), image.pixels.data(), width, 0,
-                          height, TJPF_RGB, 0) != 0 &&
-            tjGetErrorCode(m_decoder.get()) == TJERR_FATAL) {
-            return DropDecoder(TurboError(m_decoder.get(), ErrorCode::kDataLoss, "JPEG data"));
-        }
-        return OkStatus();
-    }
-    // The library converts CMYK to nothing else. Photo programs store CMYK inverted (0 is full
-    // ink), so each colour is its value scaled by the black value.
-    std::vector<uint8_t> cmyk(pixelCount * 4);
-    if (tjDecompress2(m_decoder.get(), Bytes(jpeg), jpeg.size(), cmyk.data(), width, 0, height,
-                      TJPF_CMYK, 0) != 0 &&
-        tjGetErrorCode(m_decoder.get()) == TJERR_FATAL) {
-        return DropDecoder(TurboError(m_decoder.get(), ErrorCode::kDataLoss, "JPEG data"));
-    }
-    for (size_t i = 0; i < pixelCount; ++i) {
-        const unsigned black = cmyk[i * 4 + 3];
-        for (size_t c = 0; c < 3; ++c)
-            image.pixels[i * 3 + c] = static_cast<uint8_t>((cmyk[i * 4 + c] * black + 127) / 255);
-    }
-    return OkStatus();
+    return m_decoder.DecodeInto(jpeg, minWidth, minHeight, image);
 }
 
 Result<std::string> CJpegCodec::Encode(const RgbImage& image, int32_t quality) {

@@ -6,19 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "JpegDecoder.h"
+#include "JpegInfo.h"
 #include "Result.h"
 #include "RgbImage.h"
-
-/// What the header of a JPEG tells.
-struct JpegInfo {
-    int32_t width = 0;
-    int32_t height = 0;
-    /// YCbCr or greyscale: a lossless copy shows in a browser as a re-encoded picture would
-    /// (CMYK and YCCK pictures do not).
-    bool browserSafeColour = false;
-    /// CMYK or YCCK: decoded through CMYK values, which are turned into RGB here.
-    bool cmyk = false;
-};
 
 /// One decoder, encoder and transformer. Not shared between threads: each thread makes its own.
 class CJpegCodec {
@@ -28,11 +19,12 @@ public:
     CJpegCodec(const CJpegCodec&) = delete;
     CJpegCodec& operator=(const CJpegCodec&) = delete;
 
-    /// Size and colour space from the header. kDataLoss when the bytes are no JPEG.
+    /// Size and colour space from the header. kDataLoss when the bytes are no JPEG, kOutOfRange
+    /// when they are only the start of one that ends before its header does.
     Result<JpegInfo> ReadInfo(std::string_view jpeg);
     /// Decodes to RGB at the smallest scale (1/8 to 1) whose size is still at least
     /// `minWidth` x `minHeight`; at full size when no smaller scale covers them. CMYK pictures are
-    /// read as Adobe programs write them (inverted values).
+    /// read as Adobe programs write them (inverted values). See CJpegDecoder.
     Result<RgbImage> Decode(std::string_view jpeg, int32_t minWidth, int32_t minHeight);
     /// The same into `image`, reusing its pixel memory (no allocation when it is large enough).
     Status DecodeInto(std::string_view jpeg, int32_t minWidth, int32_t minHeight, RgbImage& image);
@@ -50,9 +42,7 @@ public:
 
 private:
     using Handle = std::unique_ptr<void, HandleDeleter>;
-    /// Forgets the decoder after a failure, so the next call starts with a fresh one.
-    Error DropDecoder(Error error);
-    Handle m_decoder;
+    CJpegDecoder m_decoder;
     Handle m_encoder;
     Handle m_transformer;
 };

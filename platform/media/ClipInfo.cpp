@@ -17,7 +17,7 @@ constexpr std::chrono::seconds kOpenTimeLimit{30};
 Result<ClipInfo> ReadClipInfo(const std::string& path) {
     ASSIGN_OR_RETURN(
         media_detail::FormatContextPtr context,
-        media_detail::OpenClip(path, std::chrono::steady_clock::now() + kOpenTimeLimit));
+        media_detail::OpenClip(path, std::chrono::steady_clock::now() + kOpenTimeLimit, false));
     ClipInfo info;
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVStream* stream = context->streams[i];

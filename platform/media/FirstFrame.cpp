@@ -51,7 +51,8 @@ Result<ClipFrame> ToBitmapRows(const std::string& path, const AVFrame& frame) {
 
 Result<ClipFrame> DecodeFirstFrame(const std::string& path, std::chrono::milliseconds timeLimit) {
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-    ASSIGN_OR_RETURN(media_detail::FormatContextPtr format, media_detail::OpenClip(path, deadline));
+    ASSIGN_OR_RETURN(media_detail::FormatContextPtr format,
+                     media_detail::OpenClip(path, deadline, false));
     const AVCodec* decoder = nullptr;
     const int streamIndex =
         av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);

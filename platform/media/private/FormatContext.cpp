@@ -8,6 +8,8 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <sys/stat.h>
+
 #include <mutex>
 
 namespace media_detail {
@@ -29,6 +31,21 @@ std::string AvErrorText(int code) {
 // One deadline per thread: the opened context points at it.
 thread_local std::chrono::steady_clock::time_point t_deadline;
 
+// True when the headers already tell every stream's kind and length and every video frame size.
+bool HeadersTellEnough(const AVFormatContext& context) {
+    if (context.nb_streams == 0) return false;
+    for (unsigned i = 0; i < context.nb_streams; ++i) {
+        const AVStream& stream = *context.streams[i];
+        if (stream.codecpar->codec_type == AVMEDIA_TYPE_UNKNOWN) return false;
+        if (stream.duration == AV_NOPTS_VALUE || stream.duration <= 0) return false;
+        if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+            (stream.codecpar->width <= 0 || stream.codecpar->height <= 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void FormatContextDeleter::operator()(AVFormatContext* context) const {
@@ -36,10 +53,16 @@ void FormatContextDeleter::operator()(AVFormatContext* context) const {
 }
 
 Result<FormatContextPtr> OpenClip(const std::string& path,
-                                  std::chrono::steady_clock::time_point deadline) {
+                                  std::chrono::steady_clock::time_point deadline,
+                                  bool probeStreams) {
     // Failures come back as results naming the clip; the libraries' own log would only add noise.
     static std::once_flag quiet;
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+    // Opening a pipe would wait for a writer, beyond the reach of the deadline: only regular files
+    // are read.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return MakeError(ErrorCode::kInvalidArgument, path + ": not a regular file");
     t_deadline = deadline;
     AVFormatContext* context = avformat_alloc_context();
     if (!context) return MakeError(ErrorCode::kInternal, path + ": out of memory");
@@ -54,6 +77,9 @@ Result<FormatContextPtr> OpenClip(const std::string& path,
         return MakeError(ErrorCode::kNotFound,
                          path + ": cannot open the clip (" + AvErrorText(result) + ")");
     FormatContextPtr opened(context);
+    // Probing decodes the first frames of every stream, which takes longer than the rest of the
+    // reading for a large clip.
+    if (!probeStreams && HeadersTellEnough(*context)) return opened;
     result = avformat_find_stream_info(context, nullptr);
     if (result < 0) {
         return MakeError(ErrorCode::kDataLoss,

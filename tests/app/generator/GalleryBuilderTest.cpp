@@ -1,6 +1,10 @@
 // Whole runs of the builder on real photos and clips: files, galdata.js byte for byte, stop.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "BinaryFile.h"
@@ -28,12 +32,14 @@ public:
         if (text == stopAtStatus && stopFlag) stopFlag->store(true);
     }
     void OnMessage(const std::string& text) override { messages.push_back(text); }
+    void OnItemFailed(const std::string& message) override { failures.push_back(message); }
     void OnGalleryBuilt(const std::string* indexPath) override {
         events.push_back(indexPath ? "built " + *indexPath : "built 0");
     }
 
     std::vector<std::string> events;
     std::vector<std::string> messages;
+    std::vector<std::string> failures;
     int stopAtProgress = -1;
     std::string stopAtStatus;
     std::atomic<bool>* stopFlag = nullptr;
@@ -85,6 +91,8 @@ protected:
         job.album = album;
         job.idle = &m_idle;
         job.texts = &m_texts;
+        // Two picture threads: both photos of an album start before any clip reports.
+        job.pictureThreads = 2;
         return job;
     }
 
@@ -150,16 +158,24 @@ TEST_F(GalleryBuilderTest, BuildsPhotosClipsAndTheDataFile) {
         u"{i: \"04.jpg\", d: \"\", s: \"04.mov\", f: \"04.flv\"}]};";
     EXPECT_EQ(ReadWholeFile(m_out + "galdata.js"), Utf16ToLeBytes(expected));
 
-    // The broken clip's conversion is reported and the run goes on to the end.
+    // The broken clip's conversion is reported and the run goes on to the end; the unreadable
+    // photo and the clip without a video fail.
     ASSERT_EQ(observer.messages.size(), 1u);
     EXPECT_NE(observer.messages[0].find("broken.mov"), std::string::npos);
+    std::sort(observer.failures.begin(), observer.failures.end());
+    ASSERT_EQ(observer.failures.size(), 2u);
+    EXPECT_EQ(observer.failures[0].rfind(m_folder / "broken.jpeg: ", 0), 0u)
+        << observer.failures[0];
+    EXPECT_EQ(observer.failures[1], observer.messages[0]);
     ASSERT_FALSE(observer.events.empty());
     EXPECT_EQ(observer.events.front(), "status Resizing images...");
     EXPECT_EQ(observer.events.back(), "built " + m_out + "index.html");
     std::vector<std::string> itemProgress;
     for (size_t i = 0; i < observer.events.size(); ++i) {
         if (observer.events[i] == "status Converting to flash video...") {
-            // The conversion's own progress runs between these; afterwards status and bar go back.
+            // The clip starts first, then the photos, biggest first; the conversion's own progress
+            // runs
+            // between the statuses, and the bar then shows the items' progress again.
             while (i < observer.events.size() && observer.events[i] != "status Resizing images...")
                 ++i;
             ASSERT_LT(i + 1, observer.events.size());
@@ -169,7 +185,7 @@ TEST_F(GalleryBuilderTest, BuildsPhotosClipsAndTheDataFile) {
         }
     }
     EXPECT_EQ(itemProgress,
-              (std::vector<std::string>{"progress 0", "progress 20", "progress 20", "progress 60",
+              (std::vector<std::string>{"progress 0", "progress 20", "progress 60", "progress 60",
                                         "progress 80", "progress 80"}));
 }
 
@@ -189,24 +205,116 @@ TEST_F(GalleryBuilderTest, StopsBeforeTheNextItem) {
     EXPECT_EQ(observer.events.back(), "built 0");
 }
 
-TEST_F(GalleryBuilderTest, StopDuringAConversionEndsItWithoutAVideo) {
+TEST_F(GalleryBuilderTest, StopDuringTheLastItemsConversionEndsTheRunAsStopped) {
+    // No item comes after the clip, yet its video is gone: the gallery is not whole, so the run
+    // ends as a stopped one and the browser is not opened on it.
     CAlbum album;
-    Add(album, Photo("a.jpg", 160, 120), "");
-    Add(album, Photo("b.jpg", 160, 120), "");
     Add(album, TestClip("clip320.avi"), "");
-    Add(album, Photo("d.jpg", 160, 120), "");
     RecordingObserver observer;
     observer.stopAtStatus = "Converting to flash video...";
     observer.stopFlag = &m_idle;
     GenerateGalleryThread(Job(album), observer);
-    for (const char* file : {"w/00.jpg", "w/01.jpg", "w/02.jpg", "w/02.avi"})
-        EXPECT_GT(GetFileSize64(m_out + file), 0) << file;
-    // The stop ends the conversion: no video, not even a partial one, and no message about it.
-    EXPECT_FALSE(fs::exists(m_out + "w/02.flv"));
-    EXPECT_FALSE(fs::exists(m_out + "w/03.jpg"));
+    EXPECT_FALSE(fs::exists(m_out + "w/00.flv"));
     EXPECT_FALSE(fs::exists(m_out + "galdata.js"));
     EXPECT_TRUE(observer.messages.empty());
     EXPECT_EQ(observer.events.back(), "built 0");
+}
+
+TEST_F(GalleryBuilderTest, StopDuringAConversionEndsItWithoutAVideo) {
+    CAlbum album;
+    Add(album, TestClip("clip320.avi"), "");
+    for (int i = 1; i <= 6; ++i) Add(album, Photo("p" + std::to_string(i) + ".jpg", 1200, 900), "");
+    RecordingObserver observer;
+    observer.stopAtStatus = "Converting to flash video...";
+    observer.stopFlag = &m_idle;
+    GalleryBuildJob job = Job(album);
+    job.pictureThreads = 1;
+    GenerateGalleryThread(std::move(job), observer);
+    // The stop ends the conversion: no video, not even a partial one, and no message about it.
+    // The clip's pictures and copy are whole; no item starts once Stop is pressed.
+    for (const char* file : {"p/00.jpg", "w/00.jpg", "f/00.jpg", "w/00.avi"})
+        EXPECT_GT(GetFileSize64(m_out + file), 0) << file;
+    EXPECT_FALSE(fs::exists(m_out + "w/00.flv"));
+    const auto stop = std::find(observer.events.begin(), observer.events.end(),
+                                "status Converting to flash video...");
+    ASSERT_NE(stop, observer.events.end());
+    const auto restored = std::find(stop, observer.events.end(), "status Resizing images...");
+    ASSERT_NE(restored, observer.events.end());
+    EXPECT_EQ(
+        std::count_if(restored + 2, observer.events.end(),
+                      [](const std::string& event) { return event.rfind("progress", 0) == 0; }),
+        0);
+    const size_t startedPhotos =
+        static_cast<size_t>(std::count_if(
+            observer.events.begin(), stop,
+            [](const std::string& event) { return event.rfind("progress", 0) == 0; })) -
+        1;
+    EXPECT_LT(startedPhotos, 6u);
+    for (int i = 1; i <= 6; ++i) {
+        const std::string name = "0" + std::to_string(i) + ".jpg";
+        SCOPED_TRACE(name);
+        const bool made = static_cast<size_t>(i) <= startedPhotos;
+        EXPECT_EQ(GetFileSize64(m_out + "p/" + name) > 0, made);
+        EXPECT_EQ(GetFileSize64(m_out + "f/" + name) > 0, made);
+    }
+    EXPECT_FALSE(fs::exists(m_out + "galdata.js"));
+    EXPECT_TRUE(observer.messages.empty());
+    EXPECT_EQ(observer.events.back(), "built 0");
+}
+
+TEST_F(GalleryBuilderTest, SpecialAndOversizedFilesFailWithoutHoldingTheRun) {
+    CAlbum album;
+    const std::string pipePhoto = m_folder / "pipe.jpg";
+    const std::string pipeClip = m_folder / "pipe.avi";
+    ASSERT_EQ(::mkfifo(pipePhoto.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(pipeClip.c_str(), 0600), 0);
+    // 3 GB that take no disk: nothing of it may be read.
+    const std::string huge = m_folder / "huge.jpg";
+    WriteWholeFile(huge, test_pictures::MakeQuadrantJpeg(64, 48));
+    fs::resize_file(huge, uint64_t{3} << 30);
+    // A header claiming 60000 x 60000 pixels in progressive scans: gigabytes of coefficients.
+    std::string claimed = test_pictures::MakeQuadrantJpeg(64, 48);
+    const size_t frame = claimed.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    claimed[frame + 1] = '\xC2';
+    claimed.replace(frame + 5, 4, "\xEA\x60\xEA\x60");
+    WriteWholeFile(m_folder / "claimed.jpg", claimed);
+    Add(album, pipePhoto, "");
+    Add(album, huge, "");
+    Add(album, m_folder / "claimed.jpg", "");
+    Add(album, Photo("good.jpg", 64, 48), "");
+    Add(album, pipeClip, "");
+    RecordingObserver observer;
+    GenerateGalleryThread(Job(album), observer);
+
+    EXPECT_EQ(observer.events.back(), "built " + m_out + "index.html");
+    EXPECT_GT(GetFileSize64(m_out + "w/03.jpg"), 0);
+    for (const char* file : {"p/00.jpg", "p/01.jpg", "p/02.jpg", "w/04.avi", "w/04.flv"})
+        EXPECT_FALSE(fs::exists(m_out + file)) << file;
+    std::sort(observer.failures.begin(), observer.failures.end());
+    const std::vector<std::string> expected = {
+        m_folder / "claimed.jpg: a picture of 60000 x 60000 pixels is too large to decode",
+        huge + ": too large a file for a picture (more than 1024 MB)",
+        pipeClip + ": not a regular file", pipeClip + ": not a regular file",
+        pipePhoto + ": not a regular file"};
+    ASSERT_EQ(observer.failures.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(observer.failures[i].substr(0, expected[i].size()), expected[i]);
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss, 1024 * 1024) << "kilobytes at most";
+}
+
+TEST_F(GalleryBuilderTest, AMemoryBudgetSmallerThanAnyPhotoStillBuildsEveryPhoto) {
+    CAlbum album;
+    for (int i = 0; i < 4; ++i) Add(album, Photo("p" + std::to_string(i) + ".jpg", 320, 240), "");
+    GalleryBuildJob job = Job(album);
+    job.memoryBudget = 1;
+    RecordingObserver observer;
+    GenerateGalleryThread(std::move(job), observer);
+    for (const char* name : {"00.jpg", "01.jpg", "02.jpg", "03.jpg"})
+        EXPECT_GT(GetFileSize64(m_out + "f/" + name), 0) << name;
+    EXPECT_TRUE(observer.failures.empty());
 }
 
 TEST_F(GalleryBuilderTest, EmptyAlbumAndMissingTemplates) {

@@ -180,3 +180,23 @@ TEST_F(ImageSizesTest, WritesNothingForAPictureThatCannotBeRead) {
         EXPECT_TRUE(std::filesystem::is_empty(m_out + folder)) << folder;
     }
 }
+
+TEST_F(ImageSizesTest, EstimatesTheMemoryOfAPictureFromItsHeader) {
+    const std::string baseline = Photo(640, 480, "baseline.jpg");
+    const std::string progressive = m_folder / "progressive.jpg";
+    auto made = RunChildProcess(
+        {"convert", baseline, "-sampling-factor", "2x2", "-interlace", "JPEG", progressive},
+        nullptr);
+    ASSERT_TRUE(made.ok() && made.value().exitCode == 0);
+    // A progressive picture keeps all its coefficients: 80 x 60 luma and 2 x 40 x 30 chroma
+    // blocks of 128 bytes; a baseline one only the file and the decoded picture.
+    constexpr size_t kCoefficients = (80 * 60 + 2 * 40 * 30) * 128;
+    auto progressiveMemory = ImageSizesMemory(progressive, m_options, 0);
+    auto baselineMemory = ImageSizesMemory(baseline, m_options, 0);
+    ASSERT_TRUE(progressiveMemory.ok() && baselineMemory.ok());
+    EXPECT_GE(progressiveMemory.value(),
+              kCoefficients + static_cast<size_t>(GetFileSize64(progressive)));
+    EXPECT_LT(baselineMemory.value(), kCoefficients);
+    EXPECT_GE(baselineMemory.value(), static_cast<size_t>(GetFileSize64(baseline)));
+    EXPECT_FALSE(ImageSizesMemory(m_folder / "missing.jpg", m_options, 0).ok());
+}

@@ -155,7 +155,8 @@ TEST_F(WorkerBridgeTest, ClosingTheWindowDuringAConversionEndsItWithoutAVideo) {
     EXPECT_FALSE(window.touchedAfterClose);
     EXPECT_GT(GetFileSize64(m_out + "w/01.avi"), 0);
     EXPECT_FALSE(fs::exists(m_out + "w/01.flv"));
-    EXPECT_FALSE(fs::exists(m_out + "w/02.jpg"));
+    // Photos may run beside the conversion; a stopped run writes no data file.
+    EXPECT_FALSE(fs::exists(m_out + "galdata.js"));
 }
 
 TEST_F(WorkerBridgeTest, TheUploaderReadsNameAndAliasAndKeepsTheLastOnesOnceTheWindowIsGone) {
