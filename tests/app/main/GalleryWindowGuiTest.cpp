@@ -125,6 +125,18 @@ TEST_F(GalleryWindowTest, FirstStartEditPublishAndUploadToTheServer) {
     EXPECT_EQ(dialog->StatusText(), Text("ClearListTip"));
     EXPECT_FALSE(dialog->StatusTipsRunning());
     EXPECT_TRUE(dialog->Run().GalleryBuilt());
+
+    // Clear list answered No keeps the list, rewrites the autosave album and starts the tips
+    // that the upload stopped.
+    const std::string before = AutosaveBytes();
+    fs::remove(m_program + "albavis.gal");
+    m_prompt.onShow = nullptr;
+    m_prompt.answers = {false};
+    dialog->OnClearList();
+    EXPECT_EQ(m_prompt.shown.back(), Text("ClearList"));
+    EXPECT_EQ(AutosaveBytes(), before);
+    EXPECT_EQ(dialog->m_listFiles->GetEntries().size(), 3u);
+    EXPECT_TRUE(dialog->StatusTipsRunning());
 }
 
 TEST_F(GalleryWindowTest, StopDuringABuildAndDuringAnUpload) {
@@ -248,7 +260,7 @@ TEST_F(GalleryWindowTest, ClearListDescriptionsFromFileNamesAndEnter) {
     ASSERT_TRUE(saved.LoadAlbum(m_program + "albavis.gal").ok());
     EXPECT_EQ(saved.m_mapDescriptions, dialog->Album().m_mapDescriptions);
 
-    // Clear list answered No keeps the list, saves and starts the tips again; Yes empties it
+    // Clear list answered No keeps the list, saves and leaves the tips running; Yes empties it
     // and keeps the name.
     const std::string before = AutosaveBytes();
     fs::remove(m_program + "albavis.gal");
