@@ -47,7 +47,7 @@ bool CGalleryApp::OnInit() {
     m_prompt = MakeProgramPrompt();
     m_folderPicker = std::make_unique<CWxFolderPicker>();
     m_filePicker = std::make_unique<CPicSelect>();
-    m_albumPicker = std::make_unique<CWxAlbumFilePicker>();
+    m_albumPicker = std::make_unique<CWxAlbumFilePicker>(nullptr, m_prompt.get());
     m_opener = std::make_shared<CWxShellOpener>();
     m_bridge = MakeWxUiBridge();
     m_workers = CWorkerThreads::Create();

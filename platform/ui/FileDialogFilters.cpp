@@ -1,6 +1,11 @@
 // The dialogs' filter texts, as the program has always shown them, and the default extension rule.
 #include "FileDialogFilters.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "IPrompt.h"
+
 std::vector<FileDialogFilter> AddFilesFilters() {
     return {{"Photo (*.jpg;*.jpeg) Video (*.avi;*.mpeg;*.mpg;*.mov)",
              "*.jpg;*.jpeg;*.avi;*.mpeg;*.mpg;*.mov"}};
@@ -27,6 +32,18 @@ std::string WithDefaultExtension(const std::string& path, const std::string& ext
         return path + extension.substr(1);
     }
     return path + extension;
+}
+
+std::optional<std::string> ConfirmSavePath(const std::string& chosen, const std::string& extension,
+                                           IPrompt& prompt) {
+    const std::string path = WithDefaultExtension(chosen, extension);
+    std::error_code error;
+    if (path == chosen || !std::filesystem::exists(path, error)) return path;
+    const std::string question = path + " already exists. Do you want to replace it?";
+    if (prompt.Show(question, PromptStyle::kYesNoQuestion) != PromptAnswer::kYes) {
+        return std::nullopt;
+    }
+    return path;
 }
 
 std::string ToWildcard(const std::vector<FileDialogFilter>& filters) {

@@ -2,18 +2,34 @@
 // existing file and lists "TRIP.GAL" among the gallery files too.
 #include "WxAlbumFilePicker.h"
 
+#include <memory>
+
 #include <wx/filedlg.h>
 
 #include "FileDialogFilters.h"
+#include "ProgramPrompt.h"
 
 std::optional<std::string> CWxAlbumFilePicker::PickSavePath(const std::string& initialFolder) {
-    wxFileDialog dialog(m_parent, wxFileSelectorPromptStr, wxString::FromUTF8(initialFolder),
-                        wxEmptyString, wxString::FromUTF8(ToWildcard(SaveAlbumFilters())),
-                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    const std::string path = dialog.GetPath().utf8_string();
-    if (path.empty()) return std::nullopt;
-    return WithDefaultExtension(path, kAlbumFileExtension);
+    std::unique_ptr<IPrompt> ownPrompt;
+    IPrompt* prompt = m_prompt;
+    if (!prompt) {
+        ownPrompt = MakeProgramPrompt();
+        prompt = ownPrompt.get();
+    }
+    wxString folder = wxString::FromUTF8(initialFolder);
+    for (;;) {
+        // GTK asks before replacing the name as typed; the ".gal" added afterwards is asked about
+        // here, and No shows the dialog again.
+        wxFileDialog dialog(m_parent, wxFileSelectorPromptStr, folder, wxEmptyString,
+                            wxString::FromUTF8(ToWildcard(SaveAlbumFilters())),
+                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+        if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+        const std::string path = dialog.GetPath().utf8_string();
+        if (path.empty()) return std::nullopt;
+        std::optional<std::string> confirmed = ConfirmSavePath(path, kAlbumFileExtension, *prompt);
+        if (confirmed) return confirmed;
+        folder = dialog.GetDirectory();
+    }
 }
 
 std::optional<std::string> CWxAlbumFilePicker::PickOpenPath() {
