@@ -65,13 +65,26 @@ TEST_F(GalleryWindowTest, FirstStartEditPublishAndUploadToTheServer) {
     EXPECT_EQ(dialog->m_listFiles->GetEntries().size(), 3u);
     EXPECT_FALSE(dialog->m_editDescription->IsEnabled());
 
-    // Rotate the first photo clockwise by a right click's event, and describe it.
+    // Rotate the first photo by clicks on its preview: right up clockwise, left up back, right
+    // up clockwise again; each turn reaches the album and its autosave.
     SelectEntry(dialog, 0);
     EXPECT_TRUE(dialog->m_editDescription->IsEnabled());
     EXPECT_TRUE(dialog->m_photoPreview->IsShown());
-    dialog->m_photoPreview->RotateClockwise();
-    EXPECT_EQ(dialog->Album().m_items[0].angle, 90);
-    EXPECT_EQ(dialog->m_photoPreview->GetPhotoAngle(), 90);
+    for (const auto& [type, angle] : {std::pair{wxEVT_RIGHT_UP, 90}, std::pair{wxEVT_LEFT_UP, 0},
+                                      std::pair{wxEVT_RIGHT_UP, 90}}) {
+        SCOPED_TRACE(angle);
+        const wxRect photo = dialog->m_photoPreview->GetPhotoRect();
+        ASSERT_FALSE(photo.IsEmpty());
+        wxMouseEvent click(type);
+        click.SetPosition(photo.GetPosition() + photo.GetSize() / 2);
+        click.SetEventObject(dialog->m_photoPreview);
+        dialog->m_photoPreview->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(dialog->Album().m_items[0].angle, angle);
+        EXPECT_EQ(dialog->m_photoPreview->GetPhotoAngle(), angle);
+        CAlbum autosaved;
+        ASSERT_TRUE(autosaved.LoadAlbum(m_program + "albavis.gal").ok());
+        EXPECT_EQ(autosaved.m_listAlbum[1], ";" + std::to_string(angle));
+    }
     dialog->m_editDescription->SetValue("Beach");
     dialog->m_editAlbumName->SetValue("Trip");
     dialog->m_editAlias->SetValue("trip");
