@@ -1,8 +1,13 @@
 // The main window in-process under a virtual display: a program folder of its own, pickers,
-// prompt and browser launcher answered by the test, and the event loop pumped until a condition.
+// prompt and browser launcher answered by the test, a promotion list whose pings reach no
+// server, and the event loop pumped until a condition.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <wx/app.h>
 #include <wx/weakref.h>
@@ -15,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "Clock.h"
 #include "GalleryDlg.h"
 #include "IAlbumFilePicker.h"
 #include "IFolderPicker.h"
@@ -23,6 +29,8 @@
 #include "IShellOpener.h"
 #include "Options.h"
 #include "ProductClient.h"
+#include "PromoClient.h"
+#include "SystemIdentity.h"
 #include "TestFiles.h"
 #include "UiBridge.h"
 #include "WorkerThreads.h"
@@ -92,6 +100,23 @@ inline bool PumpUntil(const std::function<bool()>& done,
     return true;
 }
 
+/// "127.0.0.1:port" with a port that nothing listens on: the system picks a free one for a socket
+/// that is closed again at once, so a request there is refused straight away.
+inline std::string ClosedLoopbackHost() {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    const bool bound =
+        socket >= 0 &&
+        ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    if (socket >= 0) ::close(socket);
+    EXPECT_TRUE(bound);
+    return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+}
+
 /// A program folder with the built text table and templates, and the window over it.
 class GalleryWindowTest : public testing::Test {
 protected:
@@ -105,6 +130,16 @@ protected:
         m_texts.m_strFolder = m_program;
         m_texts.LoadTextTable();
         WriteOptions("");
+        m_promo = MakePromo();
+        m_promo->ParsePromoList();
+    }
+
+    /// A promotion client without a registry store whose pings go to m_statsHost; its list is
+    /// empty until ParsePromoList() adds the built-in one.
+    std::shared_ptr<CPromoClient> MakePromo() const {
+        return std::make_shared<CPromoClient>(kGalleryProductNumber, kGalleryVersion, std::nullopt,
+                                              std::make_shared<CSystemClock>(), GetSystemIdentity(),
+                                              m_statsHost);
     }
 
     void TearDown() override {
@@ -135,6 +170,7 @@ protected:
         services.filePicker = &m_pickers;
         services.albumPicker = &m_pickers;
         services.opener = m_opener;
+        services.promo = m_promo;
         services.runOptions = [this](wxWindow*) { ++m_optionsRuns; };
         auto* dialog = new CGalleryDlg(services, m_bridge, m_workers);
         m_dialog = dialog;
@@ -155,6 +191,8 @@ protected:
     CTestPrompt m_prompt;
     CTestPickers m_pickers;
     std::shared_ptr<CRecordingOpener> m_opener = std::make_shared<CRecordingOpener>();
+    std::string m_statsHost = ClosedLoopbackHost();
+    std::shared_ptr<CPromoClient> m_promo;
     std::shared_ptr<CUiBridge> m_bridge;
     std::shared_ptr<CWorkerThreads> m_workers;
     wxWeakRef<CGalleryDlg> m_dialog;

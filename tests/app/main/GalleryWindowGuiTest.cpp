@@ -1,5 +1,9 @@
 // The gallery application's window in-process under Xvfb: a whole publish run against the real
-// u.cgi behind lighttpd, Stop, closing during a run, the editing commands, Enter, and the layout.
+// u.cgi behind lighttpd, Stop, closing during a run, the editing commands, Enter, the promotion
+// line, and the layout.
+#include <algorithm>
+#include <ctime>
+
 #include <wx/gauge.h>
 #include <wx/panel.h>
 #include <wx/stattext.h>
@@ -16,6 +20,7 @@
 #include "LighttpdSite.h"
 #include "MainDialogLayout.h"
 #include "PhotoPreview.h"
+#include "PromoList.h"
 #include "PublishRules.h"
 #include "VideoPreview.h"
 
@@ -307,6 +312,39 @@ TEST_F(GalleryWindowTest, ClearListDescriptionsFromFileNamesAndEnter) {
     escape.m_keyCode = WXK_ESCAPE;
     dialog->GetEventHandler()->ProcessEvent(escape);
     EXPECT_TRUE(PumpUntil([this] { return !m_dialog; }, std::chrono::seconds(10)));
+}
+
+TEST_F(GalleryWindowTest, PromotionLineTurnsThroughTheListOnEveryTick) {
+    PromoMap list;
+    AddPromoEntries(BuiltInPromoList(), m_statsHost, list);
+    const std::vector<std::pair<std::string, std::string>> entries(list.begin(), list.end());
+    ASSERT_EQ(entries.size(), 7u);
+    const size_t count = entries.size();
+    const auto before = static_cast<size_t>(std::time(nullptr));
+    CGalleryDlg* dialog = Open();
+    const auto after = static_cast<size_t>(std::time(nullptr));
+    const auto shown = [dialog] {
+        return std::pair{dialog->m_linkPromo->m_strLinkUrl,
+                         dialog->m_linkPromo->GetLabel().utf8_string()};
+    };
+    // The start shows the entry at the current second modulo the count, in the list's order.
+    const auto first = std::find(entries.begin(), entries.end(), shown());
+    ASSERT_NE(first, entries.end()) << shown().first;
+    const auto start = static_cast<size_t>(first - entries.begin());
+    EXPECT_TRUE(start == before % count || start == after % count) << start;
+    // The first tick shows it again, every further tick the next one, back to the first after
+    // the last. The ticks' version checks are refused and change nothing.
+    for (size_t tick = 0; tick <= count; ++tick) {
+        SCOPED_TRACE(tick);
+        dialog->OnPromoTimer();
+        EXPECT_EQ(shown(), entries[(start + tick) % count]);
+        EXPECT_EQ(ReadAccessibleInfo(dialog->m_linkPromo).name, shown().second);
+    }
+    // A click opens the shown entry's address.
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(dialog->m_linkPromo);
+    dialog->m_linkPromo->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(m_opener->urls, std::vector<std::string>{entries[start].first});
 }
 
 TEST_F(GalleryWindowTest, LayoutFitsWithoutOverlapNamesEveryControlAndIsPictured) {
