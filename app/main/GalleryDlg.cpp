@@ -67,6 +67,17 @@ wxString FromUtf8(const std::string& text) {
     return wxString::FromUTF8(text);
 }
 
+/// The accessible name of the promotion line while it shows no text.
+constexpr char kPromotionLinkName[] = "Promotion";
+
+/// Without a text the promotion line would have no name for assistive technologies; it keeps
+/// showing nothing.
+void NameEmptyPromotionLink(CHyperLink* link) {
+    if (link->GetLabel().empty()) {
+        SetAccessibleName(link, kPromotionLinkName, AccessibleRole::kLink);
+    }
+}
+
 }  // namespace
 
 CGalleryDlg::CGalleryDlg(const GalleryServices& services, std::shared_ptr<CUiBridge> bridge,
@@ -256,6 +267,7 @@ wxWindow* CGalleryDlg::CreateControl(const ControlLayout& layout) {
             link->SetShellOpener(m_services.opener.get());
             link->m_strLinkUrl = kMakerSiteUrl;
             (id == 1057 ? m_linkMaker : m_linkPromo) = link;
+            if (id == 1058) NameEmptyPromotionLink(link);
             return link;
         }
     }
@@ -373,6 +385,7 @@ void CGalleryDlg::ShowPromotionLine() {
     const std::optional<PromoEntry> entry = m_services.promo->PromoEntryAt(*index);
     if (!entry) return;
     m_linkPromo->SetLabel(FromUtf8(entry->text));
+    NameEmptyPromotionLink(m_linkPromo);
     m_linkPromo->m_strLinkUrl = entry->url;
 }
 

@@ -350,6 +350,7 @@ TEST_F(GalleryWindowTest, PromotionLineTurnsThroughTheListOnEveryTick) {
 TEST_F(GalleryWindowTest, LayoutFitsWithoutOverlapNamesEveryControlAndIsPictured) {
     // An autosave album that cannot be read is kept aside, and the user is told.
     WriteWholeFile(m_program + "albavis.gal", "not an album");
+    m_promo = MakePromo();  // no entries: the promotion line shows no text
     CGalleryDlg* dialog = Open();
     PumpUntil([this] { return !m_prompt.shown.empty(); }, std::chrono::seconds(10));
     ASSERT_EQ(m_prompt.shown.size(), 1u);
@@ -410,12 +411,15 @@ TEST_F(GalleryWindowTest, LayoutFitsWithoutOverlapNamesEveryControlAndIsPictured
             case 1012:
                 expected = "Clip preview";
                 break;
+            case 1058:
+                EXPECT_TRUE(window->GetLabel().empty());
+                expected = "Promotion";
+                break;
             default:
                 expected = window->GetToolTipText().empty()
                                ? window->GetLabel().utf8_string()
                                : window->GetToolTipText().utf8_string();
         }
-        if (layout[i].id == 1058 && expected.empty()) continue;  // no promotion in this test
         EXPECT_FALSE(expected.empty());
         EXPECT_EQ(ReadAccessibleInfo(window).name, expected);
     }
