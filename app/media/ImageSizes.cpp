@@ -64,15 +64,17 @@ SizesPlan PlanSizes(const JpegInfo& info, const COptions& options, int32_t angle
     return plan;
 }
 
-// Memory of the decode for `plan`, and of the full-size picture when it has to be re-encoded.
-uint64_t DecodeMemory(const JpegInfo& info, const SizesPlan& plan) {
+// Memory of the decode for `plan`, and of the full-size picture when it has to be re-encoded:
+// what a file of `fileBytes` is expected to take, or with 0 the most it can take.
+uint64_t DecodeMemory(const JpegInfo& info, const SizesPlan& plan, uint64_t fileBytes) {
+    const auto bytes = static_cast<size_t>(std::min<uint64_t>(fileBytes, kMaxPictureFileBytes));
     if (plan.originalSize && !plan.losslessOriginal) {
         const uint64_t full =
             static_cast<uint64_t>(info.width) * static_cast<uint64_t>(info.height);
         // The decoded picture, its turned copy and the encoded file.
-        return CJpegDecoder::WorkingMemory(info, info.width, info.height) + full * 7;
+        return CJpegDecoder::WorkingMemory(info, info.width, info.height, bytes) + full * 7;
     }
-    return CJpegDecoder::WorkingMemory(info, plan.minWidth, plan.minHeight);
+    return CJpegDecoder::WorkingMemory(info, plan.minWidth, plan.minHeight, bytes);
 }
 
 // What each builder thread keeps from picture to picture. Reusing the decoded picture spares the
@@ -139,7 +141,7 @@ Status MakeImageSizes(const std::string& outputFolder, const std::string& source
     auto info = codec.ReadInfo(source);
     if (!info.ok()) return WithPath(sourcePath, info.error());
     const SizesPlan plan = PlanSizes(info.value(), options, angle);
-    const uint64_t memory = DecodeMemory(info.value(), plan);
+    const uint64_t memory = DecodeMemory(info.value(), plan, 0);
     if (memory > kMaxDecodeBytes) return TooLargeToDecode(sourcePath, info.value(), memory);
 
     // The large picture at the original size, without decoding where the JPEG allows it exactly:
@@ -215,7 +217,8 @@ Result<size_t> ImageSizesMemory(const std::string& sourcePath, const COptions& o
         ::stat(sourcePath.c_str(), &status) == 0 ? static_cast<uint64_t>(status.st_size) : 0;
     // A picture that cannot be read fails at once and takes nothing.
     if (!info.ok()) return static_cast<size_t>(std::min(fileBytes, kMaxPictureFileBytes));
-    const uint64_t decode = DecodeMemory(info.value(), PlanSizes(info.value(), options, angle));
+    const uint64_t decode =
+        DecodeMemory(info.value(), PlanSizes(info.value(), options, angle), fileBytes);
     return static_cast<size_t>(std::min(fileBytes, kMaxPictureFileBytes) +
                                std::min(decode, kMaxDecodeBytes));
 }

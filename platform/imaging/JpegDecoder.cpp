@@ -16,7 +16,7 @@ extern "C" {
 }
 
 #include "JpegScanFilter.h"
-#include "LargeBufferPool.h"
+#include "PackedBlockRows.h"
 
 namespace {
 
@@ -56,18 +56,15 @@ Factor ChooseFactor(int width, int height, int32_t minWidth, int32_t minHeight) 
 }
 
 // A block array of the whole picture, handed out in place of libjpeg's own virtual arrays: its
-// rows lie in one leased block of the large-buffer pool.
+// rows are kept packed by the decoder's CPackedBlockRows of the same number.
 struct BlockArray {
     JDIMENSION rows;
-    JDIMENSION blocksPerRow;
     JDIMENSION maxAccess;
     bool preZero;
-    // Only the DC coefficient of each block is ever read, so only it needs zeroing.
-    bool dcOnly;
-    int component;
-    JBLOCKARRAY rowPointers;
+    int number;
     JDIMENSION firstUndefinedRow;
     BlockArray* next;
+    JDIMENSION blocksPerRow;
 };
 
 // What one decode tells before its pixels are read.
@@ -98,8 +95,7 @@ struct CJpegDecoder::State {
     void (*libraryRealize)(j_common_ptr) = nullptr;
     BlockArray* arrays = nullptr;
     int requestedArrays = 0;
-    bool dcOnly[kMaxComponents] = {};
-    CLargeBufferPool::CLease lease;
+    std::vector<CPackedBlockRows> packed;
     std::vector<JSAMPROW> rows;
     std::vector<uint8_t> cmyk;
 };
@@ -171,46 +167,25 @@ jvirt_barray_ptr RequestBlockArray(j_common_ptr cinfo, int poolId, boolean preZe
     State& state = StateOf(cinfo);
     auto* array = static_cast<BlockArray*>(
         (*cinfo->mem->alloc_small)(cinfo, JPOOL_IMAGE, sizeof(BlockArray)));
-    *array = BlockArray{
-        rows, blocksPerRow, maxAccess, preZero != FALSE, false, state.requestedArrays++, nullptr,
-        0,    state.arrays};
+    *array = BlockArray{rows, maxAccess,    preZero != FALSE, state.requestedArrays++,
+                        0,    state.arrays, blocksPerRow};
     state.arrays = array;
     return reinterpret_cast<jvirt_barray_ptr>(array);
-}
-
-CLargeBufferPool::CLease LeaseBytes(size_t bytes) noexcept {
-    try {
-        return CLargeBufferPool::Instance().Acquire(bytes);
-    } catch (...) {
-        return {};
-    }
 }
 
 void RealizeArrays(j_common_ptr cinfo) {
     State& state = StateOf(cinfo);
     (*state.libraryRealize)(cinfo);
-    const auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
-    // The coefficient controller asks for one array per component, in component order.
-    const bool byComponent = state.requestedArrays == decompress->num_components;
-    size_t total = 0;
-    for (BlockArray* array = state.arrays; array; array = array->next) {
-        const size_t rowBytes = static_cast<size_t>(array->blocksPerRow) * sizeof(JBLOCK);
-        if (array->rows != 0 && rowBytes > std::numeric_limits<size_t>::max() / 2 / array->rows)
-            ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);
-        total += rowBytes * array->rows;
-        array->dcOnly =
-            byComponent && array->component < kMaxComponents && state.dcOnly[array->component];
+    try {
+        if (state.packed.size() < static_cast<size_t>(state.requestedArrays))
+            state.packed.resize(static_cast<size_t>(state.requestedArrays));
+    } catch (...) {
+        ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);
     }
-    if (total == 0) return;
-    state.lease = LeaseBytes(total);
-    if (!state.lease.Data()) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 11);
-    auto* cursor = static_cast<char*>(state.lease.Data());
     for (BlockArray* array = state.arrays; array; array = array->next) {
-        array->rowPointers = static_cast<JBLOCKARRAY>((*cinfo->mem->alloc_large)(
-            cinfo, JPOOL_IMAGE, static_cast<size_t>(array->rows) * sizeof(JBLOCKROW)));
-        for (JDIMENSION row = 0; row < array->rows; ++row) {
-            array->rowPointers[row] = reinterpret_cast<JBLOCKROW>(cursor);
-            cursor += static_cast<size_t>(array->blocksPerRow) * sizeof(JBLOCK);
+        if (!state.packed[static_cast<size_t>(array->number)].Start(
+                array->rows, array->blocksPerRow, std::min(array->maxAccess, array->rows))) {
+            ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 11);
         }
     }
 }
@@ -220,34 +195,23 @@ void RealizeArrays(j_common_ptr cinfo) {
 JBLOCKARRAY AccessBlockArray(j_common_ptr cinfo, jvirt_barray_ptr handle, JDIMENSION startRow,
                              JDIMENSION rowCount, boolean writable) {
     auto* array = reinterpret_cast<BlockArray*>(handle);
+    State& state = StateOf(cinfo);
     const JDIMENSION endRow = startRow + rowCount;
     if (endRow > array->rows || endRow < startRow || rowCount > array->maxAccess ||
-        !array->rowPointers) {
+        static_cast<size_t>(array->number) >= state.packed.size()) {
         ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
     }
     if (array->firstUndefinedRow < endRow) {
-        JDIMENSION undefinedRow = array->firstUndefinedRow;
-        if (undefinedRow < startRow) {
-            if (writable) ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);  // a writer skipped rows
-            undefinedRow = startRow;
-        }
+        if (array->firstUndefinedRow < startRow && writable)
+            ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);  // a writer skipped rows
+        if (!array->preZero && !writable) ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
         if (writable) array->firstUndefinedRow = endRow;
-        if (array->preZero) {
-            for (JDIMENSION row = undefinedRow; row < endRow; ++row) {
-                JBLOCKROW blocks = array->rowPointers[row];
-                if (array->dcOnly) {
-                    for (JDIMENSION block = 0; block < array->blocksPerRow; ++block)
-                        blocks[block][0] = 0;
-                } else {
-                    std::memset(blocks, 0,
-                                static_cast<size_t>(array->blocksPerRow) * sizeof(JBLOCK));
-                }
-            }
-        } else if (!writable) {
-            ERREXIT(cinfo, JERR_BAD_VIRTUAL_ACCESS);
-        }
     }
-    return array->rowPointers + startRow;
+    // Rows never written are zero rows of the packed array.
+    JBLOCKARRAY rows =
+        state.packed[static_cast<size_t>(array->number)].Access(startRow, rowCount, writable);
+    if (!rows) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 12);
+    return rows;
 }
 
 JpegInfo InfoFromHeader(const jpeg_decompress_struct& cinfo) {
@@ -374,12 +338,20 @@ void CJpegDecoder::ScaledSize(const JpegInfo& info, int32_t minWidth, int32_t mi
     height = Scaled(info.height, factor);
 }
 
-size_t CJpegDecoder::WorkingMemory(const JpegInfo& info, int32_t minWidth, int32_t minHeight) {
+size_t CJpegDecoder::WorkingMemory(const JpegInfo& info, int32_t minWidth, int32_t minHeight,
+                                   size_t fileBytes) {
     int32_t width = 0;
     int32_t height = 0;
     ScaledSize(info, minWidth, minHeight, width, height);
     const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    return info.coefficientBytes + pixels * (info.cmyk ? 7 : 3);
+    size_t coefficients = info.coefficientBytes;
+    if (fileBytes != 0) {
+        // Packed, a block takes its 8-byte mask and a byte or so for each non-zero coefficient;
+        // photos at usual qualities hold fewer of those than 2.5 for each byte of their file.
+        const size_t blocks = info.coefficientBytes / sizeof(JBLOCK);
+        coefficients = std::min(coefficients, blocks * 10 + fileBytes / 2 * 5);
+    }
+    return coefficients + pixels * (info.cmyk ? 7 : 3);
 }
 
 Status CJpegDecoder::DecodeInto(std::string_view jpeg, int32_t minWidth, int32_t minHeight,
@@ -395,7 +367,6 @@ Status CJpegDecoder::DecodeInto(std::string_view jpeg, int32_t minWidth, int32_t
         std::vector<bool> dcOnly(facts.dcOnly, facts.dcOnly + facts.componentCount);
         reduced = DropAcScans(jpeg, dcOnly);
     }
-    for (int c = 0; c < kMaxComponents; ++c) state.dcOnly[c] = reduced && facts.dcOnly[c];
 
     const size_t width = static_cast<size_t>(facts.outputWidth);
     const size_t height = static_cast<size_t>(facts.outputHeight);
@@ -418,7 +389,7 @@ Status CJpegDecoder::DecodeInto(std::string_view jpeg, int32_t minWidth, int32_t
         partCount = reduced->parts.size();
     }
     const bool decoded = ReadPixels(state, parts, partCount, facts, reduced.has_value());
-    state.lease.Reset();
+    for (CPackedBlockRows& rows : state.packed) rows.Release();
     if (!decoded)
         return MakeError(ErrorCode::kDataLoss, std::string("JPEG data: ") + state.message);
     m_scansSkipped = reduced ? reduced->skippedScans : 0;

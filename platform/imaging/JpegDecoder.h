@@ -11,10 +11,10 @@
 #include "RgbImage.h"
 
 /// One libjpeg decoder. Its pixels are those of TurboJPEG's decoding at the same scale (same
-/// scaled inverse DCT, fancy upsampling and colour conversion). Two things make it faster: the
-/// coefficient buffer of a progressive picture comes from CLargeBufferPool and is reused rather
-/// than mapped and zeroed anew, and at 1/8 of the size the AC scans of the components whose blocks
-/// become single pixels are not read at all. Not shared between threads.
+/// scaled inverse DCT, fancy upsampling and colour conversion). Two things make it leaner: the
+/// coefficients of a progressive picture are kept packed between its scans (CPackedBlockRows, a
+/// fifth or less of their size), and at 1/8 of the size the AC scans of the components whose
+/// blocks become single pixels are not read at all. Not shared between threads.
 class CJpegDecoder {
 public:
     CJpegDecoder();
@@ -33,8 +33,11 @@ public:
     /// The size DecodeInto gives for these wanted sizes.
     static void ScaledSize(const JpegInfo& info, int32_t minWidth, int32_t minHeight,
                            int32_t& width, int32_t& height);
-    /// Memory a DecodeInto of the picture needs besides the file's bytes.
-    static size_t WorkingMemory(const JpegInfo& info, int32_t minWidth, int32_t minHeight);
+    /// Memory a DecodeInto of the picture needs besides the file's bytes: with `fileBytes` (the
+    /// size of its JPEG data) what it is expected to take, from what packed coefficients take in
+    /// photos of that size; without (0), the most it can take.
+    static size_t WorkingMemory(const JpegInfo& info, int32_t minWidth, int32_t minHeight,
+                                size_t fileBytes = 0);
     /// Scans that the last DecodeInto left unread, because they could not change its pixels.
     int ScansSkippedInLastDecode() const { return m_scansSkipped; }
 

@@ -16,6 +16,7 @@ struct JpegInfo {
     /// Progressive, or sequential in several scans: the decoder keeps every coefficient of the
     /// picture in memory until the last scan.
     bool multiScan = false;
-    /// Bytes of those coefficients; 0 when the picture is decoded without them.
+    /// Bytes of those coefficients as they are (kept packed, they take far less); 0 when the
+    /// picture is decoded without them.
     size_t coefficientBytes = 0;
 };

@@ -188,15 +188,17 @@ TEST_F(ImageSizesTest, EstimatesTheMemoryOfAPictureFromItsHeader) {
         {"convert", baseline, "-sampling-factor", "2x2", "-interlace", "JPEG", progressive},
         nullptr);
     ASSERT_TRUE(made.ok() && made.value().exitCode == 0);
-    // A progressive picture keeps all its coefficients: 80 x 60 luma and 2 x 40 x 30 chroma
-    // blocks of 128 bytes; a baseline one only the file and the decoded picture.
-    constexpr size_t kCoefficients = (80 * 60 + 2 * 40 * 30) * 128;
+    // A progressive picture keeps all its coefficients, packed: 80 x 60 luma and 2 x 40 x 30
+    // chroma blocks, each its 8-byte mask and its values, never more than the 128 bytes of the
+    // block as it is; a baseline one only the file and the decoded picture.
+    constexpr size_t kBlocks = 80 * 60 + 2 * 40 * 30;
+    const auto progressiveFile = static_cast<size_t>(GetFileSize64(progressive));
     auto progressiveMemory = ImageSizesMemory(progressive, m_options, 0);
     auto baselineMemory = ImageSizesMemory(baseline, m_options, 0);
     ASSERT_TRUE(progressiveMemory.ok() && baselineMemory.ok());
-    EXPECT_GE(progressiveMemory.value(),
-              kCoefficients + static_cast<size_t>(GetFileSize64(progressive)));
-    EXPECT_LT(baselineMemory.value(), kCoefficients);
+    EXPECT_GE(progressiveMemory.value(), kBlocks * 8 + progressiveFile * 2 + progressiveFile);
+    EXPECT_LE(progressiveMemory.value(), kBlocks * 128 + progressiveFile + 640 * 480 * 3);
+    EXPECT_LT(baselineMemory.value(), kBlocks * 128);
     EXPECT_GE(baselineMemory.value(), static_cast<size_t>(GetFileSize64(baseline)));
     EXPECT_FALSE(ImageSizesMemory(m_folder / "missing.jpg", m_options, 0).ok());
 }
