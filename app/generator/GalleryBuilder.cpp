@@ -2,6 +2,7 @@
 // report made on the builder's thread from the events those threads post.
 #include "GalleryBuilder.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 namespace {
 
 constexpr size_t kDefaultMemoryBudget = size_t{256} << 20;
+constexpr int kLowestPriority = 19;  // the nice value
 
 }  // namespace
 
@@ -133,15 +135,29 @@ void CGalleryBuilder::MakeClipFiles(const Item& item) {
                 },
                 m_job.idle);
         });
-        const std::string preview = PreviewFromMovie(item.path, out, m_job.programFolder, [&] {
-            Post(MakeEvent(Event::Kind::kStatus, item.index, 0, m_textCantCreatePreview));
+        // The preview picture and the copy yield to the conversion: they run on a thread of
+        // lowest priority, so they take only processor time that the conversion leaves (the
+        // conversion's own thread, which ffmpeg inherits its priority from, keeps its own).
+        std::jthread sideWork([&] {
+            ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kLowestPriority);
+            try {
+                const std::string preview =
+                    PreviewFromMovie(item.path, out, m_job.programFolder, [&] {
+                        Post(MakeEvent(Event::Kind::kStatus, item.index, 0,
+                                       m_textCantCreatePreview));
+                    });
+                const Status sizes = MakeImageSizes(out, preview, item.names.pictureName,
+                                                    m_options, item.description.angle);
+                ::unlink(preview.c_str());
+                if (!sizes.ok()) finished.failures.push_back(sizes.error().message);
+                const Status copied =
+                    CopyBinaryFile(item.path, out + "w/" + item.names.clipCopyName);
+                if (!copied.ok()) finished.failures.push_back(copied.error().message);
+            } catch (const std::exception& error) {
+                finished.failures.push_back(item.path + ": " + error.what());
+            }
         });
-        const Status sizes =
-            MakeImageSizes(out, preview, item.names.pictureName, m_options, item.description.angle);
-        ::unlink(preview.c_str());
-        if (!sizes.ok()) finished.failures.push_back(sizes.error().message);
-        const Status copied = CopyBinaryFile(item.path, out + "w/" + item.names.clipCopyName);
-        if (!copied.ok()) finished.failures.push_back(copied.error().message);
+        sideWork.join();
         conversion.join();
         // A stop ends the conversion at once and is no failure to report.
         const bool failed = !converted.ok() && converted.error().code != ErrorCode::kCancelled;
