@@ -14,8 +14,8 @@
 #  - the Flash-video conversion: gallery-build on an album of the two clips beside ffmpeg alone
 #    converting them with the same arguments one after the other;
 #  - an album of the photos with the two clips in the middle.
-# Every command runs RUNS times, the commands taking turns run by run (each run timed by
-# hyperfine). Times are medians with min-max; every ratio is peer time / our time (above 1: we are
+# Every command runs RUNS times, the commands taking turns run by run, in the reverse order every
+# other run, each from an empty output folder after a sync (each run timed by hyperfine). Times are medians with min-max; every ratio is peer time / our time (above 1: we are
 # faster). Peak memory (maximum resident set) of one run each. The outputs are counted and their
 # sizes checked after the runs.
 # Usage: bench/gallery-build/bench-gallery.sh [BUILD_FOLDER]   (default: build; build it first)
@@ -133,12 +133,20 @@ declare -A command=(
     [ours1]="ours 1 photos" [vips1]="vips_program 1" [vipsthumbnail1]="vipsthumbnail_all 1"
     [magick1]="magick_all 1" [limit1]="decoding_limit 1"
     [oursclips]="ours 0 clips" [ffmpeg]="ffmpeg_alone" [oursmixed]="ours 0 mixed")
-fresh() { rm -rf "$work/out" && mkdir -p "$work/out/p" "$work/out/w" "$work/out/f"; }
+# Every command starts with an empty output folder and no writes of the one before still pending.
+fresh() { rm -rf "$work/out" && mkdir -p "$work/out/p" "$work/out/w" "$work/out/f" && sync; }
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 echo "Measuring: $count photos, ${#clips[@]} clips, $cores cores, $runs runs each, the commands taking turns..."
 for run in $(seq "$runs"); do
-    for name in "${names[@]}"; do
+    # The order turns round every other run, so no command always follows the same one (a heavy
+    # run before leaves the processor hotter and the disk busier for whatever comes next).
+    order=("${names[@]}")
+    if [ $((run % 2)) -eq 0 ]; then
+        order=()
+        for ((i = ${#names[@]} - 1; i >= 0; --i)); do order+=("${names[$i]}"); done
+    fi
+    for name in "${order[@]}"; do
         fresh
         hyperfine --shell bash --runs 1 --style none --export-csv "$work/run.csv" "${command[$name]}" > /dev/null 2> "$work/err.txt" ||
             { cat "$work/err.txt" >&2; echo "$name failed" >&2; exit 1; }

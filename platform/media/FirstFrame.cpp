@@ -1,6 +1,7 @@
 // Decode packets of the best video stream until the first frame comes out, then convert it.
 #include "FirstFrame.h"
 
+#include "private/AvLibraries.h"
 #include "private/FormatContext.h"
 
 extern "C" {
@@ -11,14 +12,16 @@ extern "C" {
 
 namespace {
 
+using media_detail::Av;
+
 struct CodecContextDeleter {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+    void operator()(AVCodecContext* context) const { Av().avcodec_free_context(&context); }
 };
 struct FrameDeleter {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
 struct PacketDeleter {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket* packet) const { Av().av_packet_free(&packet); }
 };
 struct ScalerDeleter {
     void operator()(SwsContext* context) const { sws_freeContext(context); }
@@ -55,38 +58,39 @@ Result<ClipFrame> DecodeFirstFrame(const std::string& path, std::chrono::millise
                      media_detail::OpenClip(path, deadline, false));
     const AVCodec* decoder = nullptr;
     const int streamIndex =
-        av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+        Av().av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (streamIndex < 0 || !decoder)
         return MakeError(ErrorCode::kNotFound, path + ": no video stream with a decoder");
-    std::unique_ptr<AVCodecContext, CodecContextDeleter> codec(avcodec_alloc_context3(decoder));
-    if (!codec ||
-        avcodec_parameters_to_context(codec.get(), format->streams[streamIndex]->codecpar) < 0) {
+    std::unique_ptr<AVCodecContext, CodecContextDeleter> codec(
+        Av().avcodec_alloc_context3(decoder));
+    if (!codec || Av().avcodec_parameters_to_context(codec.get(),
+                                                     format->streams[streamIndex]->codecpar) < 0) {
         return MakeError(ErrorCode::kInternal, path + ": cannot set up the decoder");
     }
     codec->thread_count = 1;  // frame threads would hold the first frame back
-    if (avcodec_open2(codec.get(), decoder, nullptr) < 0) {
+    if (Av().avcodec_open2(codec.get(), decoder, nullptr) < 0) {
         return MakeError(ErrorCode::kDataLoss, path + ": cannot open the video decoder");
     }
-    std::unique_ptr<AVPacket, PacketDeleter> packet(av_packet_alloc());
+    std::unique_ptr<AVPacket, PacketDeleter> packet(Av().av_packet_alloc());
     std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
     if (!packet || !frame) return MakeError(ErrorCode::kInternal, path + ": out of memory");
 
     bool draining = false;
     while (std::chrono::steady_clock::now() <= deadline) {
         if (!draining) {
-            const int read = av_read_frame(format.get(), packet.get());
+            const int read = Av().av_read_frame(format.get(), packet.get());
             if (read < 0) {
                 draining = true;
-                avcodec_send_packet(codec.get(), nullptr);  // flush what the decoder holds
+                Av().avcodec_send_packet(codec.get(), nullptr);  // flush what the decoder holds
             } else {
                 const bool ours = packet->stream_index == streamIndex;
-                const int sent = ours ? avcodec_send_packet(codec.get(), packet.get()) : 0;
-                av_packet_unref(packet.get());
+                const int sent = ours ? Av().avcodec_send_packet(codec.get(), packet.get()) : 0;
+                Av().av_packet_unref(packet.get());
                 if (sent < 0 && sent != AVERROR(EAGAIN))
                     continue;  // a damaged packet: try the next
             }
         }
-        const int received = avcodec_receive_frame(codec.get(), frame.get());
+        const int received = Av().avcodec_receive_frame(codec.get(), frame.get());
         if (received == 0) return ToBitmapRows(path, *frame);
         if (received == AVERROR_EOF || (draining && received != AVERROR(EAGAIN))) break;
         if (draining && received == AVERROR(EAGAIN)) break;

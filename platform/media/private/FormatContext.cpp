@@ -1,6 +1,8 @@
 // avformat_open_input with a local-file-only protocol list and an interrupt deadline.
 #include "FormatContext.h"
 
+#include "AvLibraries.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
@@ -49,7 +51,7 @@ bool HeadersTellEnough(const AVFormatContext& context) {
 }  // namespace
 
 void FormatContextDeleter::operator()(AVFormatContext* context) const {
-    avformat_close_input(&context);
+    Av().avformat_close_input(&context);
 }
 
 Result<FormatContextPtr> OpenClip(const std::string& path,
@@ -60,18 +62,21 @@ Result<FormatContextPtr> OpenClip(const std::string& path,
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     // Opening a pipe would wait for a writer, beyond the reach of the deadline: only regular files
     // are read.
+    std::string loadError;
+    if (!LoadAvLibraries(loadError))
+        return MakeError(ErrorCode::kUnavailable, path + ": " + loadError);
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
         return MakeError(ErrorCode::kInvalidArgument, path + ": not a regular file");
     t_deadline = deadline;
-    AVFormatContext* context = avformat_alloc_context();
+    AVFormatContext* context = Av().avformat_alloc_context();
     if (!context) return MakeError(ErrorCode::kInternal, path + ": out of memory");
     context->interrupt_callback.callback = InterruptAtDeadline;
     context->interrupt_callback.opaque = &t_deadline;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
     const std::string url = "file:" + path;
-    int result = avformat_open_input(&context, url.c_str(), nullptr, &options);
+    int result = Av().avformat_open_input(&context, url.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (result < 0)
         return MakeError(ErrorCode::kNotFound,
@@ -80,7 +85,7 @@ Result<FormatContextPtr> OpenClip(const std::string& path,
     // Probing decodes the first frames of every stream, which takes longer than the rest of the
     // reading for a large clip.
     if (!probeStreams && HeadersTellEnough(*context)) return opened;
-    result = avformat_find_stream_info(context, nullptr);
+    result = Av().avformat_find_stream_info(context, nullptr);
     if (result < 0) {
         return MakeError(ErrorCode::kDataLoss,
                          path + ": cannot read the clip's streams (" + AvErrorText(result) + ")");

@@ -1,0 +1,42 @@
+// FFmpeg's format and codec libraries, loaded when a clip is first read; not for use outside this
+// folder.
+#pragma once
+
+#include <string>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+namespace media_detail {
+
+/// The functions of libavformat and libavcodec that the clip readers call. Those two libraries
+/// bring a hundred codec and protocol libraries with them, whose loading would cost every program
+/// start some 60 ms; loaded on first use, only a program that reads a clip pays, once.
+struct AvLibraries {
+    decltype(&::avformat_alloc_context) avformat_alloc_context;
+    decltype(&::avformat_open_input) avformat_open_input;
+    decltype(&::avformat_find_stream_info) avformat_find_stream_info;
+    decltype(&::avformat_close_input) avformat_close_input;
+    decltype(&::av_find_best_stream) av_find_best_stream;
+    decltype(&::av_read_frame) av_read_frame;
+    decltype(&::avcodec_alloc_context3) avcodec_alloc_context3;
+    decltype(&::avcodec_parameters_to_context) avcodec_parameters_to_context;
+    decltype(&::avcodec_open2) avcodec_open2;
+    decltype(&::avcodec_send_packet) avcodec_send_packet;
+    decltype(&::avcodec_receive_frame) avcodec_receive_frame;
+    decltype(&::avcodec_free_context) avcodec_free_context;
+    decltype(&::av_packet_alloc) av_packet_alloc;
+    decltype(&::av_packet_unref) av_packet_unref;
+    decltype(&::av_packet_free) av_packet_free;
+};
+
+/// The libraries of the versions this program was built with, loaded on the first call (from any
+/// thread); null when they cannot be, with the reason in `error`.
+const AvLibraries* LoadAvLibraries(std::string& error);
+
+/// The libraries once LoadAvLibraries has loaded them.
+const AvLibraries& Av();
+
+}  // namespace media_detail
