@@ -1,6 +1,8 @@
 // Frame size, length and first frame of real clips; files FFmpeg cannot use fail cleanly.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "ClipInfo.h"
 #include "FirstFrame.h"
 #include "TestFiles.h"
@@ -39,6 +41,28 @@ TEST(ClipReadersTest, FirstFrameIsABottomUpBitmapWithPaddedRows) {
     EXPECT_EQ(frame.value().width, 175);
     EXPECT_EQ(frame.value().height, 143);
     EXPECT_EQ(frame.value().pixels.size(), 528u * 143);  // 175 * 3 = 525, padded to 528
+}
+
+TEST(ClipReadersTest, FirstFrameIsTheFirstShownWhateverTheOrderOfDecoding) {
+    // Frame 0 is red above blue, every later frame all red; B-frames make the decoder reorder.
+    for (const char* name : {"firstframe.avi", "firstframe.mp4", "firstframe-interlaced.mp4"}) {
+        SCOPED_TRACE(name);
+        auto frame = DecodeFirstFrame(Clip(name), std::chrono::seconds(10));
+        ASSERT_TRUE(frame.ok()) << frame.error().message;
+        ASSERT_EQ(frame.value().width, 64);
+        ASSERT_EQ(frame.value().height, 48);
+        // Blue, green, red; the first row is the picture's bottom row.
+        const auto pixel = [&](int row, int x) {
+            const uint8_t* p = frame.value().pixels.data() + row * 192 + x * 3;
+            return std::array<int, 3>{p[2], p[1], p[0]};
+        };
+        for (int x : {2, 32, 61}) {
+            const std::array<int, 3> bottom = pixel(2, x);
+            const std::array<int, 3> top = pixel(45, x);
+            EXPECT_TRUE(bottom[2] > 200 && bottom[0] < 60) << "bottom at " << x << " not blue";
+            EXPECT_TRUE(top[0] > 200 && top[2] < 60) << "top at " << x << " not red";
+        }
+    }
 }
 
 TEST(ClipReadersTest, FilesWithoutAUsableVideoFail) {
