@@ -310,7 +310,7 @@ CJpegDecoder::CJpegDecoder() : m_state(std::make_unique<State>()) {
     state.source.resync_to_restart = jpeg_resync_to_restart;
     state.source.term_source = TermSource;
     state.cinfo.src = &state.source;
-    // The whole-picture coefficient arrays come from the large-buffer pool.
+    // The whole-picture coefficient arrays are ours, kept packed between the scans.
     state.libraryRealize = state.cinfo.mem->realize_virt_arrays;
     state.cinfo.mem->request_virt_barray = RequestBlockArray;
     state.cinfo.mem->realize_virt_arrays = RealizeArrays;

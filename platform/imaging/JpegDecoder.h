@@ -1,4 +1,4 @@
-// JPEG decoding at reduced scales over libjpeg, with the decoder's big buffers kept for reuse.
+// JPEG decoding at reduced scales over libjpeg; a progressive picture's coefficients kept packed.
 #pragma once
 
 #include <cstddef>
