@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,12 +57,12 @@ Factor ChooseFactor(int width, int height, int32_t minWidth, int32_t minHeight) 
 // rows are kept packed by the decoder's CPackedBlockRows of the same number.
 struct BlockArray {
     JDIMENSION rows;
+    JDIMENSION blocksPerRow;
     JDIMENSION maxAccess;
     bool preZero;
     int number;
     JDIMENSION firstUndefinedRow;
     BlockArray* next;
-    JDIMENSION blocksPerRow;
 };
 
 // What one decode tells before its pixels are read.
@@ -167,8 +165,8 @@ jvirt_barray_ptr RequestBlockArray(j_common_ptr cinfo, int poolId, boolean preZe
     State& state = StateOf(cinfo);
     auto* array = static_cast<BlockArray*>(
         (*cinfo->mem->alloc_small)(cinfo, JPOOL_IMAGE, sizeof(BlockArray)));
-    *array = BlockArray{rows, maxAccess,    preZero != FALSE, state.requestedArrays++,
-                        0,    state.arrays, blocksPerRow};
+    *array = BlockArray{rows, blocksPerRow, maxAccess, preZero != FALSE, state.requestedArrays++,
+                        0,    state.arrays};
     state.arrays = array;
     return reinterpret_cast<jvirt_barray_ptr>(array);
 }
