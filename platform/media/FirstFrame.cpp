@@ -107,7 +107,11 @@ std::vector<PacketPtr> ReadAhead(OpenedVideo& video,
 // True when the first packet is a key frame shown before every packet after it within the reorder
 // window: then its picture is the clip's first, and decoding it alone gives it.
 bool FirstPacketShownFirst(const std::vector<PacketPtr>& packets) {
-    if (packets.empty() || !(packets.front()->flags & AV_PKT_FLAG_KEY)) return false;
+    // A packet before the start of the clip's edit list is decoded but never shown.
+    if (packets.empty() || !(packets.front()->flags & AV_PKT_FLAG_KEY) ||
+        (packets.front()->flags & AV_PKT_FLAG_DISCARD)) {
+        return false;
+    }
     const int64_t first = packets.front()->pts;
     if (first == AV_NOPTS_VALUE) return false;
     for (size_t i = 1; i < packets.size(); ++i) {
