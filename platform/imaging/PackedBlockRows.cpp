@@ -3,10 +3,8 @@
 #include "PackedBlockRows.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <new>
-#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -80,34 +78,13 @@ constexpr uint32_t kNoSlot = ~uint32_t{0};
 
 }  // namespace
 
-CPackedBlockRows::~CPackedBlockRows() {
-    Release();
-}
-
-CPackedBlockRows& CPackedBlockRows::operator=(CPackedBlockRows&& other) noexcept {
-    if (this == &other) return *this;
-    Release();
-    m_rows = std::move(other.m_rows);
-    m_slotOfRow = std::move(other.m_slotOfRow);
-    m_blocksPerRow = other.m_blocksPerRow;
-    m_maxAccess = other.m_maxAccess;
-    m_packedBytes = std::exchange(other.m_packedBytes, 0);
-    m_slots = std::move(other.m_slots);
-    m_slotBlocks = std::move(other.m_slotBlocks);
-    m_handedOut = std::move(other.m_handedOut);
-    m_scratch = std::move(other.m_scratch);
-    m_clock = other.m_clock;
-    other.m_rows.clear();
-    return *this;
-}
-
 bool CPackedBlockRows::Start(size_t rows, size_t blocksPerRow, size_t maxAccess) {
     Release();
     if (blocksPerRow > (size_t{1} << 24) || maxAccess > rows || maxAccess == 0) return false;
     // Room for an access and the rows a read makes readable after it.
     const size_t slots = 2 * maxAccess;
     try {
-        m_rows.assign(rows, Row{});
+        m_rows.resize(rows);
         m_slotOfRow.assign(rows, kNoSlot);
         m_slots.assign(slots, Slot{});
         m_slotBlocks.resize(slots * blocksPerRow * 64);
@@ -123,7 +100,6 @@ bool CPackedBlockRows::Start(size_t rows, size_t blocksPerRow, size_t maxAccess)
 }
 
 void CPackedBlockRows::Release() {
-    for (Row& row : m_rows) std::free(row.data);
     m_rows.clear();
     m_slotOfRow.clear();
     m_slots.clear();
@@ -185,15 +161,14 @@ bool CPackedBlockRows::Pack(Row& row, BlockRow blocks) {
     if (size > row.capacity) {
         // Rows grow from scan to scan; a little room spares most of the later moves.
         const size_t capacity = std::min(unpackedSize, size + size / 8);
-        std::free(row.data);
         m_packedBytes -= row.capacity;
         row.capacity = 0;
-        row.data = static_cast<uint8_t*>(std::malloc(capacity));
+        row.data.reset(new (std::nothrow) uint8_t[capacity]);
         if (!row.data) return false;
         row.capacity = static_cast<uint32_t>(capacity);
         m_packedBytes += capacity;
     }
-    if (size != 0) std::memcpy(row.data, source, size);
+    if (size != 0) std::memcpy(row.data.get(), source, size);
     row.size = static_cast<uint32_t>(size);
     return true;
 }
@@ -201,11 +176,11 @@ bool CPackedBlockRows::Pack(Row& row, BlockRow blocks) {
 void CPackedBlockRows::Unpack(const Row& row, BlockRow blocks) const {
     const size_t unpackedSize = m_blocksPerRow * kBlockBytes;
     if (row.unpacked) {
-        std::memcpy(blocks, row.data, unpackedSize);
+        std::memcpy(blocks, row.data.get(), unpackedSize);
         return;
     }
     std::memset(blocks, 0, unpackedSize);
-    const uint8_t* in = row.data;
+    const uint8_t* in = row.data.get();
     if (row.size == 0) return;
     for (size_t b = 0; b < m_blocksPerRow; ++b) in = UnpackBlock(in, blocks[b]);
 }

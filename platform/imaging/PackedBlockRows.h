@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 /// Rows of 8x8 coefficient blocks of a whole picture component, held packed: each block as a mask
@@ -15,13 +16,6 @@
 class CPackedBlockRows {
 public:
     using BlockRow = int16_t (*)[64];
-
-    CPackedBlockRows() = default;
-    ~CPackedBlockRows();
-    CPackedBlockRows(CPackedBlockRows&& other) noexcept = default;
-    CPackedBlockRows& operator=(CPackedBlockRows&& other) noexcept;
-    CPackedBlockRows(const CPackedBlockRows&) = delete;
-    CPackedBlockRows& operator=(const CPackedBlockRows&) = delete;
 
     /// Starts afresh with `rows` zero rows of `blocksPerRow` blocks, of which at most `maxAccess`
     /// are asked for at once. False when the memory for that cannot be had.
@@ -40,7 +34,7 @@ public:
 
 private:
     struct Row {
-        uint8_t* data = nullptr;
+        std::unique_ptr<uint8_t[]> data;
         uint32_t size = 0;  // 0: a zero row
         uint32_t capacity = 0;
         bool unpacked = false;  // the row's blocks as they are, when packing would not shrink it
