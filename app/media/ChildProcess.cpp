@@ -18,7 +18,7 @@ extern char** environ;
 namespace {
 
 constexpr size_t kErrorTailLimit = 4096;
-// How often a running program's stop flag is looked at.
+// How often a running program's stop request is looked at.
 constexpr int kStopPollMilliseconds = 50;
 
 struct SpawnActions {
@@ -49,8 +49,16 @@ void TakeLines(std::string& pending, const std::function<void(const std::string&
 Result<ChildOutcome> RunChildProcess(const std::vector<std::string>& arguments,
                                      const std::function<void(const std::string&)>& onOutputLine,
                                      const std::atomic<bool>* stop) {
+    if (!stop) return RunChildProcess(arguments, onOutputLine, std::function<bool()>());
+    return RunChildProcess(arguments, onOutputLine, [stop] { return stop->load(); });
+}
+
+Result<ChildOutcome> RunChildProcess(const std::vector<std::string>& arguments,
+                                     const std::function<void(const std::string&)>& onOutputLine,
+                                     const std::function<bool()>& stopRequested,
+                                     const std::function<void()>& onStarted) {
     if (arguments.empty()) return MakeError(ErrorCode::kInvalidArgument, "no program to run");
-    const auto stopped = [stop] { return stop && stop->load(); };
+    const auto stopped = [&stopRequested] { return stopRequested && stopRequested(); };
     if (stopped()) return MakeError(ErrorCode::kCancelled, arguments[0] + ": stopped");
     UniqueFd outRead, outWrite, errRead, errWrite;
     if (!MakePipe(outRead, outWrite) || !MakePipe(errRead, errWrite)) {
@@ -73,6 +81,7 @@ Result<ChildOutcome> RunChildProcess(const std::vector<std::string>& arguments,
         return MakeError(ErrorCode::kUnavailable,
                          arguments[0] + ": cannot start (" + std::strerror(spawned) + ")");
     }
+    if (onStarted) onStarted();
 
     std::string pendingOut;
     std::string errorText;
@@ -86,7 +95,7 @@ Result<ChildOutcome> RunChildProcess(const std::vector<std::string>& arguments,
             killed = true;
             break;
         }
-        const int ready = ::poll(fds, 2, stop ? kStopPollMilliseconds : -1);
+        const int ready = ::poll(fds, 2, stopRequested ? kStopPollMilliseconds : -1);
         if (ready < 0) {
             if (errno == EINTR) continue;
             break;

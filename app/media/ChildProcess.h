@@ -24,3 +24,11 @@ struct ChildOutcome {
 Result<ChildOutcome> RunChildProcess(const std::vector<std::string>& arguments,
                                      const std::function<void(const std::string&)>& onOutputLine,
                                      const std::atomic<bool>* stop = nullptr);
+/// The same, stopped when `stopRequested` answers true (asked before the start and at least every
+/// 50 ms while the program runs, and at once after `onStarted`). `onStarted` (may be empty) is
+/// called once the program has started, before its output is read: work done there runs beside
+/// the program.
+Result<ChildOutcome> RunChildProcess(const std::vector<std::string>& arguments,
+                                     const std::function<void(const std::string&)>& onOutputLine,
+                                     const std::function<bool()>& stopRequested,
+                                     const std::function<void()>& onStarted = nullptr);

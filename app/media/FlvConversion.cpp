@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <optional>
 
 #include "ChildProcess.h"
 #include "ClipInfo.h"
 #include "FitSize.h"
+#include "IsoMediaFrameSize.h"
 
 namespace {
 
@@ -64,8 +66,12 @@ int FlvProgressPercent(int64_t outputSeconds, int64_t clipSeconds) {
     return static_cast<int>(100 * outputSeconds / clipSeconds);
 }
 
-Status RunFlvConversion(const FlvParameters& parameters, int64_t clipSeconds,
-                        const FlvProgress& progress, const std::atomic<bool>* stop) {
+namespace {
+
+// `clipSeconds` is read at each progress line, so `onStarted` may still set it.
+Status RunConversion(const FlvParameters& parameters, const int64_t& clipSeconds,
+                     const FlvProgress& progress, const std::function<bool()>& stopRequested,
+                     const std::function<void()>& onStarted = nullptr) {
     int lastPercent = -1;
     auto onLine = [&](const std::string& line) {
         if (line.compare(0, kOutTimeKey.size(), kOutTimeKey) != 0) return;
@@ -78,7 +84,8 @@ Status RunFlvConversion(const FlvParameters& parameters, int64_t clipSeconds,
         if (percent != lastPercent && progress) progress(percent);
         lastPercent = percent;
     };
-    auto outcome = RunChildProcess(ToFfmpegCommand(BuildFlvArguments(parameters)), onLine, stop);
+    auto outcome = RunChildProcess(ToFfmpegCommand(BuildFlvArguments(parameters)), onLine,
+                                   stopRequested, onStarted);
     if (!outcome.ok()) {
         // A stopped conversion leaves no half-written video behind.
         if (outcome.error().code == ErrorCode::kCancelled) ::unlink(parameters.outputName.c_str());
@@ -94,24 +101,87 @@ Status RunFlvConversion(const FlvParameters& parameters, int64_t clipSeconds,
     return OkStatus();
 }
 
-Status ConvertMovieToFlv(const std::string& clipPath, const std::string& targetPath,
-                         int32_t mediumWidth, int32_t mediumHeight, const FlvProgress& progress,
-                         const std::atomic<bool>* stop) {
-    auto info = ReadClipInfo(clipPath);
-    if (!info.ok()) return info.error();
-    int32_t width = 0;
-    int32_t height = 0;
-    if (info.value().height > 0) {
-        width = info.value().width;
-        height = info.value().height;
-        FitSize(info.value().width, info.value().height, mediumWidth, mediumHeight, width, height);
-    }
-    if (width <= 0 || height <= 0)
-        return MakeError(ErrorCode::kInvalidArgument, clipPath + ": Incorrect frame size");
+std::function<bool()> StopFlag(const std::atomic<bool>* stop) {
+    return [stop] { return stop && stop->load(); };
+}
+
+// The size entries of the conversion: the frame fitted into the medium box, each odd side raised
+// by one. Nothing for a clip without video.
+std::optional<std::pair<std::string, std::string>> SizeTexts(int32_t frameWidth,
+                                                             int32_t frameHeight, int32_t boxWidth,
+                                                             int32_t boxHeight) {
+    if (frameHeight <= 0) return std::nullopt;
+    int32_t width = frameWidth;
+    int32_t height = frameHeight;
+    FitSize(frameWidth, frameHeight, boxWidth, boxHeight, width, height);
+    if (width <= 0 || height <= 0) return std::nullopt;
+    return std::pair{std::to_string(width + width % 2), std::to_string(height + height % 2)};
+}
+
+FlvParameters MakeParameters(const std::string& clipPath, const std::string& targetPath,
+                             const std::pair<std::string, std::string>& size) {
     FlvParameters parameters;
     parameters.inputName = clipPath;
     parameters.outputName = targetPath;
-    parameters.widthText = std::to_string(width + width % 2);
-    parameters.heightText = std::to_string(height + height % 2);
-    return RunFlvConversion(parameters, info.value().videoSeconds, progress, stop);
+    parameters.widthText = size.first;
+    parameters.heightText = size.second;
+    return parameters;
+}
+
+// The conversion at the size FFmpeg reads from the clip.
+Status ConvertAtFfmpegsSize(const ClipInfo& info, const std::string& clipPath,
+                            const std::string& targetPath, int32_t mediumWidth,
+                            int32_t mediumHeight, const FlvProgress& progress,
+                            const std::atomic<bool>* stop) {
+    const auto size = SizeTexts(info.width, info.height, mediumWidth, mediumHeight);
+    if (!size) return MakeError(ErrorCode::kInvalidArgument, clipPath + ": Incorrect frame size");
+    return RunConversion(MakeParameters(clipPath, targetPath, *size), info.videoSeconds, progress,
+                         StopFlag(stop));
+}
+
+}  // namespace
+
+Status RunFlvConversion(const FlvParameters& parameters, int64_t clipSeconds,
+                        const FlvProgress& progress, const std::atomic<bool>* stop) {
+    return RunConversion(parameters, clipSeconds, progress, StopFlag(stop));
+}
+
+Status ConvertMovieToFlv(const std::string& clipPath, const std::string& targetPath,
+                         int32_t mediumWidth, int32_t mediumHeight, const FlvProgress& progress,
+                         const std::atomic<bool>* stop) {
+    // Reading the frame size through FFmpeg first loads its libraries, which takes longer than
+    // ffmpeg needs to start. So when the file states its frame size itself, ffmpeg starts at once
+    // with that size, and FFmpeg's reading runs while ffmpeg starts; should FFmpeg find another
+    // size (or nothing), that run is stopped and the clip converted again at FFmpeg's size.
+    const auto stopped = StopFlag(stop);
+    const std::optional<StatedFrameSize> stated = ReadIsoMediaFrameSize(clipPath);
+    const auto statedSize =
+        stated ? SizeTexts(stated->width, stated->height, mediumWidth, mediumHeight) : std::nullopt;
+    if (!statedSize) {
+        if (stopped()) return MakeError(ErrorCode::kCancelled, clipPath + ": stopped");
+        auto info = ReadClipInfo(clipPath);
+        if (!info.ok()) return info.error();
+        return ConvertAtFfmpegsSize(info.value(), clipPath, targetPath, mediumWidth, mediumHeight,
+                                    progress, stop);
+    }
+
+    // FFmpeg's own reading, done once ffmpeg runs; until then the stated size stands.
+    Result<ClipInfo> info = MakeError(ErrorCode::kInternal, clipPath + ": not read");
+    int64_t seconds = 0;
+    bool differs = false;
+    const auto readClip = [&] {
+        info = ReadClipInfo(clipPath);
+        if (info.ok()) seconds = info.value().videoSeconds;
+        differs = !info.ok() || SizeTexts(info.value().width, info.value().height, mediumWidth,
+                                          mediumHeight) != statedSize;
+    };
+    const Status converted = RunConversion(
+        MakeParameters(clipPath, targetPath, *statedSize), seconds, progress,
+        [&] { return stopped() || differs; }, readClip);
+    if (!differs) return converted;
+    ::unlink(targetPath.c_str());
+    if (stopped()) return MakeError(ErrorCode::kCancelled, clipPath + ": stopped");
+    if (!info.ok()) return info.error();
+    return ConvertAtFfmpegsSize(info.value(), clipPath, targetPath, mediumWidth, mediumHeight,
+                                progress, stop);
 }

@@ -14,8 +14,10 @@
 #include <thread>
 
 #include "ChildProcess.h"
+#include "ClipInfo.h"
 #include "ClipTestFiles.h"
 #include "FlvConversion.h"
+#include "IsoMediaFrameSize.h"
 
 namespace {
 
@@ -89,9 +91,10 @@ TEST(FlvConversionTest, ConvertsClipsToFlashVideoOfTheFittedEvenSize) {
         const char* clip;
         const char* size;
         int seconds;
-    } cases[] = {{"clip320.avi", "width=400|height=300", 1},  // enlarged to the box
-                 {"odd.mov", "width=368|height=300", 1},    // 175 x 143 gives 367 x 300, raised to 368
-                 {"clip.mpg", "width=366|height=300", 2}};  // 352 x 288 gives 366 x 300
+    } cases[] = {
+        {"clip320.avi", "width=400|height=300", 1},  // enlarged to the box
+        {"odd.mov", "width=368|height=300", 1},      // 175 x 143 gives 367 x 300, raised to 368
+        {"clip.mpg", "width=366|height=300", 2}};    // 352 x 288 gives 366 x 300
     TempFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clip);
@@ -119,6 +122,37 @@ TEST(FlvConversionTest, ConvertsClipsToFlashVideoOfTheFittedEvenSize) {
             }
         }
     }
+}
+
+TEST(FlvConversionTest, AClipThatStatesAnotherSizeThanItsStreamIsConvertedAtFfmpegsSize) {
+    // ffmpeg starts with the size the file states (64 x 48 stated as 128 x 48: 400 x 150). The
+    // track states no length either, so FFmpeg probes the stream and reads 64 x 48 from it: the
+    // conversion is done again at 400 x 300.
+    std::string bytes = ReadWholeFile(TestClip("firstframe.mp4"));
+    const size_t descriptions = bytes.find("stsd");
+    ASSERT_NE(descriptions, std::string::npos);
+    const size_t width = descriptions + 12 + 32;  // the first entry's width
+    ASSERT_EQ(bytes.substr(width, 4), std::string("\0\x40\0\x30", 4));
+    bytes[width + 1] = '\x80';
+    const size_t mediaHeader = bytes.find("mdhd");
+    ASSERT_NE(mediaHeader, std::string::npos);
+    bytes.replace(mediaHeader + 20, 4, std::string(4, '\0'));  // version 0: the duration
+    TempFolder folder;
+    const std::string clip = folder / "stated.mp4";
+    WriteWholeFile(clip, bytes);
+    ASSERT_EQ(ReadIsoMediaFrameSize(clip), (StatedFrameSize{128, 48}));
+    const auto read = ReadClipInfo(clip);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    ASSERT_EQ(read.value().width, 64);
+
+    std::vector<int> progress;
+    const Status status = ConvertMovieToFlv(clip, folder / "stated.flv", 400, 300,
+                                            [&](int percent) { progress.push_back(percent); });
+    ASSERT_TRUE(status.ok()) << status.error().message;
+    const std::vector<std::string> streams = ProbeStreams(folder / "stated.flv");
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_NE(streams[0].find("width=400|height=300"), std::string::npos) << streams[0];
+    EXPECT_FALSE(progress.empty());
 }
 
 TEST(FlvConversionTest, ATenSecondClipReportsTenPercentSteps) {
