@@ -200,11 +200,13 @@ void CGalleryBuilder::Run() {
     // The memory of every photo, from its header, orders the photos before the first starts.
     CPhotoScheduler photos(budget);
     std::deque<size_t> clips;
+    size_t photoCount = 0;
     for (size_t position = 0; position < items.size(); ++position) {
         const Item& item = items[position];
         if (item.names.isPhoto) {
             auto memory = ImageSizesMemory(item.path, m_options, item.description.angle);
             photos.Add(position, memory.ok() ? memory.value() : 0);
+            ++photoCount;
         } else {
             clips.push_back(position);
         }
@@ -213,14 +215,17 @@ void CGalleryBuilder::Run() {
     size_t threadCount =
         m_job.pictureThreads ? m_job.pictureThreads : std::thread::hardware_concurrency();
     if (threadCount == 0) threadCount = 1;
+    // No more picture threads than photos (an album of clips starts its first clip at once).
+    threadCount = std::min(threadCount, photoCount);
     std::vector<std::optional<CPhotoScheduler::Start>> photoStarts(items.size());
     size_t started = 0;
     size_t runningPhotos = 0;
     bool clipRunning = false;
     bool stopped = false;
     {
-        CItemWorkerPool pictureThreads(threadCount);
         CItemWorkerPool clipThread(1);
+        std::optional<CItemWorkerPool> pictureThreads;
+        if (threadCount > 0) pictureThreads.emplace(threadCount);
         while (true) {
             while (!stopped) {
                 const bool clipReady = !clipRunning && !clips.empty();
@@ -247,7 +252,7 @@ void CGalleryBuilder::Run() {
                 SendItemProgress(static_cast<int>(items[started++].index * 100 / divisor));
                 const Item& item = items[position];
                 if (item.names.isPhoto) {
-                    pictureThreads.Submit([this, &item] { MakePhotoFiles(item); });
+                    pictureThreads->Submit([this, &item] { MakePhotoFiles(item); });
                 } else {
                     clipThread.Submit([this, &item] { MakeClipFiles(item); });
                 }
