@@ -233,6 +233,13 @@ JpegInfo InfoFromHeader(const jpeg_decompress_struct& cinfo) {
     return info;
 }
 
+// The scale and colour space that the header's facts chose.
+void SetOutput(jpeg_decompress_struct& cinfo, const HeaderFacts& facts) {
+    cinfo.scale_num = static_cast<unsigned>(facts.factor.num);
+    cinfo.scale_denom = static_cast<unsigned>(facts.factor.denom);
+    cinfo.out_color_space = facts.info.cmyk ? JCS_CMYK : JCS_EXT_RGB;
+}
+
 // Reads the header of `parts`; with `minWidth` > 0 also works out the scale and which components
 // are decoded from their DC alone. Only plain values live here, since errors jump back into it.
 bool ReadHeader(State& state, const std::string_view* parts, size_t count, int32_t minWidth,
@@ -248,9 +255,7 @@ bool ReadHeader(State& state, const std::string_view* parts, size_t count, int32
     if (minWidth > 0) {
         facts.factor = ChooseFactor(static_cast<int>(cinfo.image_width),
                                     static_cast<int>(cinfo.image_height), minWidth, minHeight);
-        cinfo.scale_num = static_cast<unsigned>(facts.factor.num);
-        cinfo.scale_denom = static_cast<unsigned>(facts.factor.denom);
-        cinfo.out_color_space = facts.info.cmyk ? JCS_CMYK : JCS_EXT_RGB;
+        SetOutput(cinfo, facts);
         jpeg_calc_output_dimensions(&cinfo);
         facts.outputWidth = static_cast<int>(cinfo.output_width);
         facts.outputHeight = static_cast<int>(cinfo.output_height);
@@ -273,9 +278,7 @@ bool ReadPixels(State& state, const std::string_view* parts, size_t count, const
     }
     StartReading(state, parts, count);
     jpeg_read_header(&cinfo, TRUE);
-    cinfo.scale_num = static_cast<unsigned>(facts.factor.num);
-    cinfo.scale_denom = static_cast<unsigned>(facts.factor.denom);
-    cinfo.out_color_space = facts.info.cmyk ? JCS_CMYK : JCS_EXT_RGB;
+    SetOutput(cinfo, facts);
     // Smoothing guesses missing AC coefficients; with scans left out on purpose it would guess
     // what the full decode knows exactly (and a full decode of such a file never smooths).
     if (withoutSomeScans) cinfo.do_block_smoothing = FALSE;
