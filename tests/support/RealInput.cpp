@@ -1,0 +1,101 @@
+// Real X input through wxUIActionSimulator, which sends XTEST events under GTK.
+#include "RealInput.h"
+
+#include <gdk/gdk.h>
+#include <gdk/gdkx.h>
+
+#include <wx/app.h>
+#include <wx/listbox.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+
+namespace real_input {
+namespace {
+
+void FlushToServer() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display && GDK_IS_X11_DISPLAY(display)) XSync(gdk_x11_display_get_xdisplay(display), False);
+}
+
+}  // namespace
+
+bool RunUntil(const std::function<bool()>& done, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessPendingEvents();
+        wxMilliSleep(2);
+    }
+    return true;
+}
+
+void Settle() {
+    FlushToServer();
+    for (int i = 0; i < 10; ++i) {
+        wxTheApp->Yield(true);
+        wxTheApp->ProcessPendingEvents();
+        wxMilliSleep(5);
+    }
+}
+
+void MoveTo(const wxWindow* window, const wxPoint& clientPoint) {
+    wxUIActionSimulator input;
+    input.MouseMove(window->ClientToScreen(clientPoint));
+    Settle();
+}
+
+void ClickAt(const wxWindow* window, const wxPoint& clientPoint, int button) {
+    MoveTo(window, clientPoint);
+    wxUIActionSimulator input;
+    input.MouseDown(button);
+    Settle();
+    input.MouseUp(button);
+    Settle();
+}
+
+void ClickCentre(const wxWindow* window, int button) {
+    const wxSize size = window->GetClientSize();
+    ClickAt(window, wxPoint(size.x / 2, size.y / 2), button);
+}
+
+void DoubleClickAt(const wxWindow* window, const wxPoint& clientPoint, int button) {
+    MoveTo(window, clientPoint);
+    wxUIActionSimulator input;
+    input.MouseDblClick(button);
+    Settle();
+}
+
+void PressKey(int keyCode, int modifiers) {
+    wxUIActionSimulator input;
+    input.Char(keyCode, modifiers);
+    Settle();
+}
+
+void Type(const std::string& text) {
+    wxUIActionSimulator input;
+    input.Text(text.c_str());
+    Settle();
+}
+
+wxPoint ListRowCentre(const wxWindow* listBox, int row) {
+    // The rows as the toolkit lays them out: the pixel lines whose hit test gives `row`.
+    const auto* list = dynamic_cast<const wxListBox*>(listBox);
+    const wxSize size = listBox->GetClientSize();
+    const int x = size.x / 2;
+    int first = -1;
+    int last = -1;
+    for (int y = 0; list && y < size.y; ++y) {
+        if (list->HitTest(wxPoint(x, y)) == row) {
+            if (first < 0) first = y;
+            last = y;
+        } else if (first >= 0) {
+            break;
+        }
+    }
+    return first < 0 ? wxPoint(-1, -1) : wxPoint(x, (first + last) / 2);
+}
+
+}  // namespace real_input

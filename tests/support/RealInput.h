@@ -1,0 +1,45 @@
+// Input as a user gives it: real X events (through the XTEST extension) at a control's place on
+// the screen, and the event loop run until the toolkit has handled them.
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/window.h>
+
+#include <functional>
+#include <string>
+
+namespace real_input {
+
+/// Runs the event loop until `done` holds or `timeoutMs` passed; true when it holds.
+bool RunUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+/// Lets the X server deliver what was sent and the toolkit handle it (a few loop turns after the
+/// server has seen every request).
+void Settle();
+
+/// Moves the pointer to `clientPoint` of `window`.
+void MoveTo(const wxWindow* window, const wxPoint& clientPoint);
+
+/// One press and release of `button` (wxMOUSE_BTN_LEFT, _RIGHT, _MIDDLE) at `clientPoint`.
+void ClickAt(const wxWindow* window, const wxPoint& clientPoint,
+             int button = wxMOUSE_BTN_LEFT);
+
+/// A click at the middle of `window`.
+void ClickCentre(const wxWindow* window, int button = wxMOUSE_BTN_LEFT);
+
+/// Two quick clicks at `clientPoint`, as a double click.
+void DoubleClickAt(const wxWindow* window, const wxPoint& clientPoint,
+                   int button = wxMOUSE_BTN_LEFT);
+
+/// Presses and releases one key (a wxKeyCode or a plain character) with `modifiers`
+/// (wxMOD_SHIFT, wxMOD_CONTROL, wxMOD_ALT) held, to the window that has the focus.
+void PressKey(int keyCode, int modifiers = 0);
+
+/// Types `text` (plain ASCII) key by key into the window that has the focus.
+void Type(const std::string& text);
+
+/// The middle of row `row` of a list box as the toolkit lays it out, in its client pixels;
+/// (-1, -1) when the row is not in view.
+wxPoint ListRowCentre(const wxWindow* listBox, int row);
+
+}  // namespace real_input
