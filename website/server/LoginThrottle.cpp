@@ -110,15 +110,13 @@ std::string ThrottledAddress(const std::string& remoteAddress) {
 }
 
 bool CLoginThrottle::Admit(const std::string& email, const std::string& address) const {
-    const std::string pairKey = PairKey(email, address);
-    const std::string addressKey = AddressKey(address);
     int64_t now = 0;
     int64_t start = 0;
     {
         std::optional<CLoginFailureTable> table = CLoginFailureTable::Open(TablePath(), false);
         if (!table) return true;  // no failures
-        LoginFailureRow* pair = Find(table->Rows(), pairKey);
-        LoginFailureRow* own = Find(table->Rows(), addressKey);
+        LoginFailureRow* pair = Find(table->Rows(), PairKey(email, address));
+        LoginFailureRow* own = Find(table->Rows(), AddressKey(address));
         if (!pair && !own) return true;
         now = NowMs();
         start = now;
