@@ -23,9 +23,7 @@ int64_t NowMs() {
 
 class LoginThrottleTest : public ::testing::Test {
 protected:
-    std::string Sessions() const {
-        return CSessionStore::FolderFor(m_config.Value("ACCESS"));
-    }
+    std::string Sessions() const { return CSessionStore::FolderFor(m_config.Value("ACCESS")); }
     /// Every file in the sessions folder.
     std::vector<std::string> SessionFiles() const {
         std::vector<std::string> names;
@@ -118,7 +116,8 @@ TEST_F(LoginThrottleTest, TheTableStaysBoundedExpiredRowsGoAndTheOldestGoFirst) 
     // Unknown e-mails, each from an address of its own so that none waits: two rows each.
     const int logins = static_cast<int>(kMaxLoginFailureRows / 2) + 20;
     for (int i = 1; i <= logins; ++i) {
-        const std::string address = "10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250);
+        const std::string address =
+            "10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250);
         EXPECT_FALSE(
             CheckLogin(m_config, "user" + std::to_string(i) + "@example.com", "wrong", address));
     }
@@ -126,7 +125,8 @@ TEST_F(LoginThrottleTest, TheTableStaysBoundedExpiredRowsGoAndTheOldestGoFirst) 
     EXPECT_EQ(SessionFiles().size(), 2u);
     EXPECT_FALSE(throttle.Row("first@example.com", "10.0.0.1")) << "the oldest went first";
     EXPECT_FALSE(throttle.Row("user1@example.com", "10.0.0.1"));
-    const std::string last = "10.0." + std::to_string(logins / 250) + "." + std::to_string(logins % 250);
+    const std::string last =
+        "10.0." + std::to_string(logins / 250) + "." + std::to_string(logins % 250);
     EXPECT_TRUE(throttle.Row("user" + std::to_string(logins) + "@example.com", last));
     EXPECT_TRUE(throttle.AddressRow(last));
 }
@@ -138,8 +138,8 @@ TEST(LoginThrottleServerTest, TheOwnerLogsInAndUploadsFromAnotherAddressDuringAn
     const CSiteCopy site;
     const CLighttpd server(site);
     const std::string email = ALBAVISTA_EXAMPLE_EMAIL;
-    const std::string encoded = email.substr(0, email.find('@')) + "%40" +
-                                email.substr(email.find('@') + 1);
+    const std::string encoded =
+        email.substr(0, email.find('@')) + "%40" + email.substr(email.find('@') + 1);
     const auto login = [&](const std::string& password, const std::string& from,
                            std::optional<long> timeoutMs) {
         HttpRequest request;

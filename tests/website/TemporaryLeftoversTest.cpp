@@ -45,8 +45,8 @@ TEST(TemporaryLeftovers, ALaterRequestRemovesOldOnesAndTheyAreServedNoMore) {
     const CLighttpd server(site);
     fs::create_directories(site.Path("conf/sessions"));
     fs::permissions(site.Path("conf/sessions"), fs::perms::owner_all);
-    const auto old = fs::file_time_type::clock::now() -
-                     std::chrono::seconds(kTemporaryLeftoverSeconds + 60);
+    const auto old =
+        fs::file_time_type::clock::now() - std::chrono::seconds(kTemporaryLeftoverSeconds + 60);
     const struct {
         std::string path;
         bool old;
@@ -76,8 +76,8 @@ TEST(TemporaryLeftovers, ALaterRequestRemovesOldOnesAndTheyAreServedNoMore) {
         EXPECT_EQ(fs::exists(site.Path(file.path)), !file.removed);
     }
     // The web server may keep what it found in a folder for a moment; then the file is gone.
-    for (const char* url : {"/photos/.index.html.Ab12Cd",
-                            "/photos/..gallery.0123456789abcdef.done.XyZ123"}) {
+    for (const char* url :
+         {"/photos/.index.html.Ab12Cd", "/photos/..gallery.0123456789abcdef.done.XyZ123"}) {
         SCOPED_TRACE(url);
         EXPECT_TRUE(WaitFor([&] { return Get(server.Url(url)).status == 404; }));
     }

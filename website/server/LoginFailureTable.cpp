@@ -50,16 +50,17 @@ std::optional<CLoginFailureTable> CLoginFailureTable::Open(const std::string& pa
     // Without failures there is nothing to read, and no lock file is made for it.
     struct stat st {};
     if (!create && ::lstat(path.c_str(), &st) != 0) return std::nullopt;
-    UniqueFd lock(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    UniqueFd lock(
+        ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!lock) return std::nullopt;
     while (::flock(lock.get(), LOCK_EX) != 0) {
         if (errno != EINTR) return std::nullopt;
     }
     Result<std::string> text = ReadRegularFile(path, kMaxTableBytes);
     if (!text.ok() && !create) return std::nullopt;
-    return CLoginFailureTable(path, std::move(lock),
-                              text.ok() ? ParseRows(text.value())
-                                        : std::map<std::string, LoginFailureRow>());
+    return CLoginFailureTable(
+        path, std::move(lock),
+        text.ok() ? ParseRows(text.value()) : std::map<std::string, LoginFailureRow>());
 }
 
 void CLoginFailureTable::Prune(int64_t nowMs, int64_t memoryMs, size_t maxRows) {

@@ -106,7 +106,7 @@ std::string ThrottledAddress(const std::string& remoteAddress) {
     }
     std::memset(bytes + 8, 0, 8);
     return ::inet_ntop(AF_INET6, bytes, text, sizeof text) ? std::string(text) + "/64"
-                                                            : remoteAddress;
+                                                           : remoteAddress;
 }
 
 bool CLoginThrottle::Admit(const std::string& email, const std::string& address) const {
