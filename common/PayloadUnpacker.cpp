@@ -7,11 +7,22 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "PosixIo.h"
 #include "UniqueFd.h"
 
 namespace {
+
+// Opens the existing folder `name` inside `parent`, never through a link; no value when it is
+// missing.
+Result<std::optional<UniqueFd>> OpenExistingFolder(int parent, const std::string& name,
+                                                   const std::string& fullPath) {
+    UniqueFd fd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd) return std::optional<UniqueFd>(std::move(fd));
+    if (errno == ENOENT) return std::optional<UniqueFd>();
+    return SystemError(fullPath, "not a folder");
+}
 
 // Opens (creating when missing) the folder `name` inside `parent`, never through a link.
 Result<UniqueFd> OpenOrCreateFolder(int parent, const std::string& name,
@@ -64,12 +75,20 @@ Status UnpackPayloadArchive(IByteSource& source, const std::string& targetFolder
             parent.reset(::dup(root.get()));
         }
         if (!parent) return SystemError(fullPath, "cannot open its folder");
-        for (size_t slash; (slash = path.find('/', start)) != std::string::npos;
+        bool folderMissing = false;
+        for (size_t slash; !folderMissing && (slash = path.find('/', start)) != std::string::npos;
              start = slash + 1) {
-            ASSIGN_OR_RETURN(
-                parent, OpenOrCreateFolder(parent.get(), path.substr(start, slash - start), options,
-                                           base + path.substr(0, slash)));
+            ASSIGN_OR_RETURN(std::optional<UniqueFd> next,
+                             OpenExistingFolder(parent.get(), path.substr(start, slash - start),
+                                                base + path.substr(0, slash)));
+            if (next) {
+                parent = std::move(*next);
+            } else {
+                folderMissing = true;
+            }
         }
+        // Passed over: a file's data is skipped by the next read of a header.
+        if (folderMissing) continue;
         const std::string leaf = path.substr(start);
         if (entry->isFolder) {
             ASSIGN_OR_RETURN(cached, OpenOrCreateFolder(parent.get(), leaf, options, fullPath));

@@ -20,9 +20,11 @@ struct UnpackOptions {
     std::function<Status(const PayloadEntryHeader& entry, const std::string& fullPath)> beforeEntry;
 };
 
-/// Creates every entry of the archive below `targetFolder` (which must exist). Folders named by
-/// a file's path but missing from the archive are created too. Nothing is followed through a
-/// symbolic link: an existing link where an entry goes is an error. Existing files are replaced.
+/// Creates every entry of the archive below `targetFolder` (which must exist). An entry whose
+/// folder does not exist (the archive had no entry for it, or that entry could not be made) is
+/// passed over, its data skipped, and the unpacking goes on with the next entry: each folder's
+/// own entry comes before its contents. Nothing is followed through a symbolic link: an existing
+/// link where an entry goes is an error. Existing files are replaced.
 /// The folder of the previous entry stays open, so the usual order (each folder before what it
 /// holds) costs one open per entry at any depth, and only a few descriptors are open at once.
 Status UnpackPayloadArchive(IByteSource& source, const std::string& targetFolder,

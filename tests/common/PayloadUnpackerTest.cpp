@@ -113,3 +113,29 @@ TEST(PayloadUnpacker, EntriesGoWhereTheyBelongInAnyOrderAndDepth) {
     EXPECT_EQ(fs::status(tmp / "dst/d/d").permissions(), static_cast<fs::perms>(0755)) << "exactly, mask or not";
     EXPECT_EQ(fs::status(tmp / "dst/dd").permissions(), static_cast<fs::perms>(0755));
 }
+
+TEST(PayloadUnpacker, AnEntryWhoseFolderIsMissingIsPassedOver) {
+    const struct {
+        const char* what;
+        std::string archive;
+        const char* absent;
+    } cases[] = {
+        {"file without its folder's entry", FileEntry("q\\00.jpg", "jpeg"), "q"},
+        {"folder without its parent's entry", FolderEntry("a\\b\\"), "a"},
+        {"file below a folder that was passed over",
+         FolderEntry("a\\b\\") + FileEntry("a\\b\\c", "x"), "a"},
+        {"file in a missing folder below an existing one",
+         FolderEntry("p\\") + FileEntry("p\\q\\r", "x"), "p/q"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder tmp;
+        fs::create_directories(tmp / "dst");
+        const std::string archive = c.archive + FileEntry("after", "next");
+        CMemoryByteSource source(archive);
+        const Status unpacked = UnpackPayloadArchive(source, tmp / "dst");
+        ASSERT_TRUE(unpacked.ok()) << unpacked.error().message;
+        EXPECT_FALSE(fs::exists(tmp / (std::string("dst/") + c.absent)));
+        EXPECT_EQ(ReadWholeFile(tmp / "dst/after"), "next") << "the entries after it unpack";
+    }
+}

@@ -172,15 +172,10 @@ TEST(LoginDelayTest, GrowsWithEveryFailureUpToItsLimit) {
     }
 }
 
-TEST_F(BrowserOperationsTest, FailedLoginsSlowDownTheNextTriesOfThatEmail) {
+TEST_F(BrowserOperationsTest, FailedLoginsSlowDownTheNextTriesOfThatEmailFromThatAddress) {
     const CLoginThrottle throttle(Sessions());
-    const auto failures = [&](const std::string& email) -> std::pair<unsigned, long long> {
-        unsigned count = 0;
-        long long next = 0;
-        if (!fs::exists(throttle.RecordPath(email))) return {0, 0};
-        std::sscanf(ReadWholeFile(throttle.RecordPath(email)).c_str(), "%u %lld", &count, &next);
-        return {count, next};
-    };
+    const std::string address = "192.0.2.7";
+    const std::map<std::string, std::string> from = {{"REMOTE_ADDR", address}};
     const auto nowMs = [] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
                    std::chrono::system_clock::now().time_since_epoch())
@@ -191,23 +186,34 @@ TEST_F(BrowserOperationsTest, FailedLoginsSlowDownTheNextTriesOfThatEmail) {
         const std::string form = std::string(email).replace(std::string(email).find('@'), 1, "%40");
         for (unsigned failed = 1; failed <= 2; ++failed) {
             const long long before = nowMs();
-            EXPECT_NE(Login(form, "wrong").find("login_in.html"), std::string::npos);
-            EXPECT_EQ(failures(email).first, failed)
-                << "a listed and an unlisted e-mail are counted alike";
-            EXPECT_GE(failures(email).second,
+            EXPECT_NE(Login(form, "wrong", from).find("login_in.html"), std::string::npos);
+            const std::optional<LoginFailureRow> row = throttle.Row(email, address);
+            ASSERT_TRUE(row);
+            EXPECT_EQ(row->count, failed) << "a listed and an unlisted e-mail are counted alike";
+            EXPECT_GE(row->nextTryMs,
                       before + static_cast<long long>(LoginDelaySeconds(failed) * 1000));
         }
     }
+    EXPECT_EQ(throttle.AddressRow(address)->count, 4u);
     // The right password still passes after the pause, and the count starts again.
-    EXPECT_NE(Login(m_email, ALBAVISTA_EXAMPLE_PASSWORD).find("close.html"), std::string::npos);
-    EXPECT_FALSE(fs::exists(throttle.RecordPath(ALBAVISTA_EXAMPLE_EMAIL)));
-    EXPECT_TRUE(fs::exists(throttle.RecordPath("nobody@example.com")));
+    EXPECT_NE(Login(m_email, ALBAVISTA_EXAMPLE_PASSWORD, from).find("close.html"),
+              std::string::npos);
+    EXPECT_FALSE(throttle.Row(ALBAVISTA_EXAMPLE_EMAIL, address));
+    EXPECT_FALSE(throttle.AddressRow(address));
+    EXPECT_TRUE(throttle.Row("nobody@example.com", address));
 
     // Too many tries at once: a try whose turn is more than a minute away fails unchecked.
-    WriteWholeFile(throttle.RecordPath(ALBAVISTA_EXAMPLE_EMAIL),
-                   "9 " + std::to_string(nowMs() + 3600 * 1000));
-    EXPECT_NE(Login(m_email, ALBAVISTA_EXAMPLE_PASSWORD).find("login_in.html"), std::string::npos);
-    EXPECT_EQ(failures(ALBAVISTA_EXAMPLE_EMAIL).first, 9u);
+    for (int i = 0; i < 9; ++i) throttle.Failed(ALBAVISTA_EXAMPLE_EMAIL, address);
+    {
+        std::optional<CLoginFailureTable> table =
+            CLoginFailureTable::Open(throttle.TablePath(), false);
+        ASSERT_TRUE(table);
+        for (auto& [key, row] : table->Rows()) row.nextTryMs = nowMs() + 3600 * 1000;
+        table->Save();
+    }
+    EXPECT_NE(Login(m_email, ALBAVISTA_EXAMPLE_PASSWORD, from).find("login_in.html"),
+              std::string::npos);
+    EXPECT_EQ(throttle.Row(ALBAVISTA_EXAMPLE_EMAIL, address)->count, 9u);
 }
 
 TEST_F(BrowserOperationsTest, ARemovalThatCannotDeleteEverythingSaysSo) {

@@ -146,7 +146,8 @@ TEST_F(GalleryStoreTest, RemovalTakesTheGalleryAndOnlyItsOwnLinks) {
     EXPECT_FALSE(Exists("trip"));
     EXPECT_TRUE(Exists("other"));
     ASSERT_TRUE(m_store.RemoveGallery("GAL2").ok());
-    EXPECT_FALSE(Exists("other"));
+    EXPECT_FALSE(Exists("GAL2"));
+    EXPECT_TRUE(Exists("other")) << "a link the site owner made is the owner's to remove";
 }
 
 TEST_F(GalleryStoreTest, AnAliasFileFromThePackageIsNeverFollowed) {
@@ -217,9 +218,13 @@ TEST_F(GalleryStoreTest, APackageAsDeepAsNamesGoInstallsAndGoesAgainWithFewDescr
     // 2047 folders: the longest name an entry may have (4096 bytes) reaches no deeper.
     constexpr int kDepth = 2047;
     std::string deep;
-    for (int level = 0; level < kDepth; ++level) deep += "d\\";
-    const std::string package =
-        CPackageBytes().File("index.html", "top").Folder(deep).File(deep + "x", "bottom").Bytes();
+    CPackageBytes bytes;
+    bytes.File("index.html", "top");
+    for (int level = 0; level < kDepth; ++level) {
+        deep += "d\\";
+        bytes.Folder(deep);
+    }
+    const std::string package = bytes.File(deep + "x", "bottom").Bytes();
     const CFewDescriptors few(64);
     const auto installed = Install(package);
     ASSERT_TRUE(installed.ok()) << installed.error().message;

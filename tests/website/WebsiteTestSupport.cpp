@@ -246,6 +246,8 @@ HttpReply Send(const HttpRequest& request) {
     curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &reply.headers);
     if (!request.cookies.empty())
         curl_easy_setopt(curl.get(), CURLOPT_COOKIE, request.cookies.c_str());
+    if (!request.sourceAddress.empty())
+        curl_easy_setopt(curl.get(), CURLOPT_INTERFACE, ("host!" + request.sourceAddress).c_str());
     if (request.body) {
         upload.body = &*request.body;
         upload.limit = request.cutAfter ? std::min(*request.cutAfter, request.body->size())

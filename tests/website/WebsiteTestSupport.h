@@ -91,6 +91,9 @@ struct HttpRequest {
     /// Gives up after this many milliseconds (a client that stops waiting for the reply).
     std::optional<long> timeoutMs;
     std::string cookies;
+    /// The local address the request comes from (such as "127.0.0.2"); the system's choice when
+    /// empty.
+    std::string sourceAddress;
 };
 
 /// Sends one request with libcurl (no redirect following); a transport failure gives status 0.

@@ -81,7 +81,8 @@ std::string CBrowserOperations::Login(const CCgiRequest& request) const {
                          "be closed to everyone else (chmod 700).\n");
     }
     const std::string email = request.FormField("email");
-    if (!CheckLogin(m_config, email, request.FormField("password")))
+    if (!CheckLogin(m_config, email, request.FormField("password"),
+                    request.Variable("REMOTE_ADDR")))
         return RedirectTo("/login_in.html");
     CSessionStore sessions(folder);
     const Result<std::string> token = sessions.Create(email, m_config.PasswordField(email));

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "FolderTree.h"
 #include "PayloadUnpacker.h"
@@ -126,6 +127,10 @@ Status CGalleryStore::Unpack(const CWorkFolder& work, IByteSource& package,
     options.exactFolderMode = true;
     options.fileMode = 0666;  // the file-creation mask decides, as for any new file
     RETURN_IF_ERROR(UnpackPayloadArchive(package, m_htdocs + work.name + "/", options));
+    // The alias file is the installation's own record of the link it made; one that came in the
+    // package would name a link the installation never made.
+    if (!RemoveTreeAt(work.folder.get(), kAliasFileName))
+        return SystemError(m_htdocs + work.name + "/" + kAliasFileName, "cannot remove");
     if (!title.empty()) RETURN_IF_ERROR(WriteSmallFile(work.folder.get(), kTitleFileName, title));
     return OkStatus();
 }
@@ -153,33 +158,50 @@ void CGalleryStore::CreateLink(int htdocs, const std::string& folder, const std:
     if (::symlinkat(folder.c_str(), htdocs, alias.c_str()) != 0) return;
     UniqueFd target(
         ::openat(htdocs, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (target) (void)WriteSmallFile(target.get(), kAliasFileName, m_htdocs + alias);
+    // A link that no alias file names could never be told from one of the site owner's own.
+    if (!target || !WriteSmallFile(target.get(), kAliasFileName, m_htdocs + alias).ok())
+        ::unlinkat(htdocs, alias.c_str(), 0);
 }
 
 void CGalleryStore::DeleteLink(int htdocs, const std::string& folder) {
-    // Every link in HTDOCS that leads to this very folder goes; the alias file is not trusted,
-    // since a package could have carried one of its own.
+    // Only the link that the installation made goes: the entry its alias file names, directly in
+    // HTDOCS, and only while that is a symbolic link leading to this very folder. Links that the
+    // site owner made to the gallery stay. Alias files of earlier versions name their links the
+    // same way, with the HTDOCS of their day in front.
     struct stat gallery {};
     if (::fstatat(htdocs, folder.c_str(), &gallery, AT_SYMLINK_NOFOLLOW) != 0) return;
-    UniqueFd listing(::openat(htdocs, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(listing ? ::fdopendir(listing.get()) : nullptr,
-                                            ::closedir);
-    if (!dir) return;
-    listing.release();
-    std::vector<std::string> links;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
-        struct stat own {};
-        struct stat target {};
-        if (::fstatat(htdocs, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISLNK(own.st_mode))
-            continue;
-        if (::fstatat(htdocs, entry->d_name, &target, 0) != 0) continue;
-        if (target.st_dev == gallery.st_dev && target.st_ino == gallery.st_ino)
-            links.emplace_back(entry->d_name);
+    const std::optional<std::string> alias = ReadAliasName(htdocs, folder);
+    if (!alias) return;
+    struct stat own {};
+    struct stat target {};
+    if (::fstatat(htdocs, alias->c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISLNK(own.st_mode) || ::fstatat(htdocs, alias->c_str(), &target, 0) != 0 ||
+        target.st_dev != gallery.st_dev || target.st_ino != gallery.st_ino) {
+        return;
     }
-    dir.reset();
-    for (const std::string& link : links) ::unlinkat(htdocs, link.c_str(), 0);
+    ::unlinkat(htdocs, alias->c_str(), 0);
+}
+
+std::optional<std::string> CGalleryStore::ReadAliasName(int htdocs,
+                                                        const std::string& folder) const {
+    UniqueFd gallery(
+        ::openat(htdocs, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!gallery) return std::nullopt;
+    UniqueFd file(::openat(gallery.get(), kAliasFileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file) return std::nullopt;
+    std::string path(kMaxNameLength + m_htdocs.size() + 2, '\0');
+    const ssize_t got = ::read(file.get(), path.data(), path.size());
+    if (got <= 0 || static_cast<size_t>(got) == path.size()) return std::nullopt;
+    path.resize(static_cast<size_t>(got));
+    const size_t slash = path.rfind('/');
+    std::string name = path.compare(0, m_htdocs.size(), m_htdocs) == 0
+                           ? path.substr(m_htdocs.size())
+                           : path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+        name.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    return name;
 }
 
 Result<CWorkFolder> CGalleryStore::Detach(const std::string& dir) {

@@ -1,6 +1,7 @@
 // The gallery folders GAL1, GAL2, ... in HTDOCS: installing a package, alias links and removal.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,7 @@ public:
     /// Under the site lock: a new, locked work folder for an installation, mode 0755.
     Result<CWorkFolder> CreateWorkFolder();
     /// Without the lock: unpacks the package into the work folder (never writing outside it;
-    /// folders 0755 exactly) and stores `title`. kDataLoss / kInvalidArgument for a package that
+    /// folders 0755 exactly), drops an alias file the package carried and stores `title`. kDataLoss / kInvalidArgument for a package that
     /// cannot be read as a whole, other codes for what the server could not create.
     Status Unpack(const CWorkFolder& work, IByteSource& package, const std::string& title);
     /// Under the site lock: renames the work folder to the lowest free gallery folder name and
@@ -45,8 +46,9 @@ public:
     /// `work` is left as it was.
     Result<std::string> Publish(CWorkFolder& work, const std::string& alias);
 
-    /// Under the site lock: removes the links in HTDOCS that lead to the gallery folder `dir` and
-    /// renames the folder to a locked work folder, so it leaves the site at once.
+    /// Under the site lock: removes the alias link that the installation of the gallery folder
+    /// `dir` made (links of the site owner's own stay) and renames the folder to a locked work
+    /// folder, so it leaves the site at once.
     /// kInvalidArgument unless `dir` is a gallery folder name; kNotFound unless it is a real folder
     /// (not a link) directly in HTDOCS.
     Result<CWorkFolder> Detach(const std::string& dir);
@@ -73,6 +75,8 @@ private:
     Result<CWorkFolder> LockedWorkFolder(int htdocs, const std::string& name) const;
     void CreateLink(int htdocs, const std::string& folder, const std::string& alias);
     void DeleteLink(int htdocs, const std::string& folder);
+    /// The alias named in the alias file of `folder`, when it is one plain name.
+    std::optional<std::string> ReadAliasName(int htdocs, const std::string& folder) const;
     Result<UniqueFd> OpenHtdocs() const;
 
     std::string m_htdocs;

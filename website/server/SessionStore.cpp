@@ -113,7 +113,7 @@ void CSessionStore::RemoveExpired() const {
     while (const dirent* entry = ::readdir(dir.get())) {
         struct stat st {};
         const std::string name = entry->d_name;
-        const bool ours = IsHex(name, kSelectorLength) || IsLoginFailureRecordName(name);
+        const bool ours = IsHex(name, kSelectorLength) || IsLegacyLoginFailureRecordName(name);
         if (!ours || ::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (now - st.st_mtime > kSessionLifetimeSeconds)

@@ -56,7 +56,8 @@ std::string CUploadCommands::Handle(const CCgiRequest& request, const std::strin
     std::string passwordHex = request.Header("X-AuthPassword");
     if (!passwordHex.empty()) passwordHex.erase(0, 1);
     const std::string password = HexDecode(passwordHex).value_or("");
-    if (!CheckLogin(m_config, email, password)) return reply::kAccessDenied;
+    if (!CheckLogin(m_config, email, password, request.Variable("REMOTE_ADDR")))
+        return reply::kAccessDenied;
 
     const std::string command = request.Header("X-Command");
     if (command == "INIT") return Init(request, nameToken);

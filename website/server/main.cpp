@@ -1,11 +1,13 @@
 // u.cgi: the server half of the gallery upload, one process per HTTP request.
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 #include "BrowserOperations.h"
 #include "CgiRequest.h"
 #include "SiteConfig.h"
+#include "TemporaryLeftovers.h"
 #include "UploadCommands.h"
 
 namespace {
@@ -41,6 +43,9 @@ int main() {
         WriteReply(std::string(kPlainTextHeader) + reply::kCannotOpenAccess);
         return 0;
     }
+    // What requests killed while writing left behind goes at the next request, before a web
+    // server can hand it out much longer.
+    RemoveSiteTemporaryLeftovers(config, std::time(nullptr));
     if (!request.Header("X-AuthEmail").empty()) {
         const CUploadCommands commands(config, kConfigPath);
         WriteReply(kPlainTextHeader + commands.Handle(request, nameToken, STDIN_FILENO));
