@@ -20,6 +20,7 @@
 #include "LargeBufferPool.h"
 #include "PhotoScheduler.h"
 #include "ProductClient.h"
+#include "UnfinishedGallery.h"
 #include "Utf16.h"
 
 namespace {
@@ -300,6 +301,9 @@ void CGalleryBuilder::WriteDataFiles(const std::vector<Item>& items) {
     (void)CopyBinaryFile(html + "index.html", out + "index.html");
     CreateFolderTree(out + "a/");  // even when the template has no folder a
     CopyFolder(html + m_options.GetTemplateName() + "/a/", out + "a/");
+    // The gallery is whole: it may be offered for upload from now on, also after a restart. A
+    // mark that stays only makes the next run build anew.
+    (void)MarkGalleryFinished(out);
     const std::string indexPath = out + "index.html";
     m_observer.OnGalleryBuilt(&indexPath);
 }

@@ -113,6 +113,7 @@ private:
     void ShowAlbumAtStart();
     std::string Text(const char* key) const;
     bool Ask(const char* key);
+    bool AskText(const std::string& text);
     void Tell(const std::string& text);
 
     void SaveAutosave();
@@ -137,7 +138,8 @@ private:
     void OnRunStatusText(const std::string& text);
     void OnGalleryBuilt(const std::string* indexPath);
     void OnUploadDone();
-    void OnUploadFailed(int code);
+    /// Shows the failure's text; for a failure without a code of its own, `reason` after it.
+    void OnUploadFailed(int code, const std::string& reason);
     void FinishUpload();
 
     void OnCharHook(wxKeyEvent& event);
