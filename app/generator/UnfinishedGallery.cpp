@@ -27,13 +27,16 @@ std::string UnfinishedMarkerPath(const std::string& galleryDir) {
 
 Status MarkGalleryUnfinished(const std::string& galleryDir) {
     const std::string path = UnfinishedMarkerPath(galleryDir);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return MarkerError(path, "the mark of an unfinished gallery cannot be written", errno);
+    constexpr char kWhat[] = "the mark of an unfinished gallery cannot be written";
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return MarkerError(path, kWhat, errno);
     const ssize_t length = sizeof(kMarkerText) - 1;
+    // Flushed, so that a gallery cut off by a crash of the whole system is still known.
     const bool written = ::write(fd, kMarkerText, length) == length && ::fsync(fd) == 0;
     const int error = errno;
     ::close(fd);
-    if (!written) return MarkerError(path, "the mark of an unfinished gallery cannot be written", error);
+    if (!written) return MarkerError(path, kWhat, error);
     return OkStatus();
 }
 

@@ -67,9 +67,8 @@ void CGalleryDlg::OnPublish() {
         COptions options(m_services.programFolder);
         options.LoadOptions();
         // A gallery whose build was stopped or cut off is never offered: it is built anew.
-        uploadExisting =
-            OffersExistingGallery(options.m_strUrl, IsGalleryUnfinished(galleryDir)) &&
-            Ask("ExistsWantUpload");
+        uploadExisting = OffersExistingGallery(options.m_strUrl, IsGalleryUnfinished(galleryDir)) &&
+                         Ask("ExistsWantUpload");
         if (!uploadExisting) {
             const Result<std::string> moved = MoveOutputFolderAside(outputFolder);
             if (!moved.ok()) {

@@ -14,7 +14,9 @@ public:
     void OnProgress(int percent) override { m_dialog.OnProgress(percent); }
     void OnStatusText(const std::string& text) override { m_dialog.OnRunStatusText(text); }
     void OnMessage(const std::string& text) override { m_dialog.Tell(text); }
-    void OnItemFailed(const std::string& message) override { m_dialog.m_run.AddFailedItem(message); }
+    void OnItemFailed(const std::string& message) override {
+        m_dialog.m_run.AddFailedItem(message);
+    }
     void OnGalleryBuilt(const std::string* indexPath) override {
         m_dialog.OnGalleryBuilt(indexPath);
     }

@@ -58,9 +58,9 @@ std::string WithFailedItems(const std::string& text, const std::vector<std::stri
     if (failures.empty()) return text;
     std::string result = text;
     if (!result.empty()) result += "\n\n";
-    result += failures.size() == 1 ? "This item could not be made:"
-                                   : "These " + std::to_string(failures.size()) +
-                                         " items could not be made:";
+    result += failures.size() == 1
+                  ? "This item could not be made:"
+                  : "These " + std::to_string(failures.size()) + " items could not be made:";
     const size_t listed = std::min(failures.size(), kMaxListedFailures);
     for (size_t i = 0; i < listed; ++i) result += "\n" + failures[i];
     if (failures.size() > listed) {

@@ -130,7 +130,8 @@ TEST(AlbumAutosave, SavesLeftOutForAKeptUnreadableFileAreNotReportedAgain) {
     CAlbumAutosave autosave(tmp.Path() + "/");
     CAlbum album;
     WriteWholeFile(tmp / "albavis.gal.bad", "");
-    for (int n = 1; n < 1000; ++n) WriteWholeFile(tmp / ("albavis.gal.bad" + std::to_string(n)), "");
+    for (int n = 1; n < 1000; ++n)
+        WriteWholeFile(tmp / ("albavis.gal.bad" + std::to_string(n)), "");
     ASSERT_EQ(autosave.LoadAtStart(album).outcome, Outcome::kKeptBlocked);
     autosave.Save(album);
     EXPECT_FALSE(autosave.LastStatus().ok());

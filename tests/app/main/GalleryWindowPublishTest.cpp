@@ -81,8 +81,8 @@ protected:
     void AddByClick(const std::vector<std::string>& files) {
         m_pickers.files = files;
         real_input::ClickCentre(m_dialog->m_btnAdd);
-        ASSERT_TRUE(real_input::RunUntil(
-            [&] { return m_dialog->Album().m_items.size() >= files.size(); }));
+        ASSERT_TRUE(
+            real_input::RunUntil([&] { return m_dialog->Album().m_items.size() >= files.size(); }));
     }
 
     void ClickPublish() { real_input::ClickCentre(m_dialog->m_btnPublish); }
@@ -178,7 +178,8 @@ TEST_F(GalleryWindowPublishTest, AStoppedBuildIsBuiltAnewAfterARestartNeverOffer
     m_prompt.shown.clear();
     m_prompt.answers = {false, false};
     PublishAndWait();
-    EXPECT_EQ(m_prompt.shown, (std::vector<std::string>{Text("ExistsWantUpload"), Text("WantUpload")}));
+    EXPECT_EQ(m_prompt.shown,
+              (std::vector<std::string>{Text("ExistsWantUpload"), Text("WantUpload")}));
     EXPECT_TRUE(fs::exists(Out() + "/ToWeb11/galdata.js"));
 }
 
@@ -210,7 +211,8 @@ TEST_F(GalleryWindowPublishTest, ItemsThatCouldNotBeMadeAreNamedAfterTheBuild) {
         EXPECT_EQ(shown.rfind(head + "These 3 items could not be made:\n", 0), 0u) << shown;
         for (const std::string& path : broken) {
             EXPECT_NE(shown.find("\n" + path + ": JPEG header: "), std::string::npos)
-                << path << "\n" << shown;
+                << path << "\n"
+                << shown;
         }
         EXPECT_NE(shown.find(empty + ": JPEG header: the file is empty"), std::string::npos);
         EXPECT_EQ(shown.find(good), std::string::npos) << shown;

@@ -178,7 +178,8 @@ TEST(PublishRules, FailedItemsFollowTheMessageOneLineEach) {
     }
     const Case cases[] = {
         {"Gallery created.", {}, "Gallery created."},
-        {"Gallery created.", {"/p/a.jpg: empty"},
+        {"Gallery created.",
+         {"/p/a.jpg: empty"},
          "Gallery created.\n\nThis item could not be made:\n/p/a.jpg: empty"},
         {"Q?", {"/a: x", "/b: y"}, "Q?\n\nThese 2 items could not be made:\n/a: x\n/b: y"},
         {"", {"/a: x"}, "This item could not be made:\n/a: x"},
