@@ -32,6 +32,8 @@ struct MenuEntry;
 inline constexpr char kMakerSiteUrl[] = "http://www.tessaray.example/";
 /// The help's first page in the program folder.
 inline constexpr char kHelpIndexPage[] = "help/index.html";
+/// The start of the message that an album could not be written; the file and reason follow.
+inline constexpr char kAlbumNotSaved[] = "The album cannot be saved: ";
 
 /// The main window: a frame with one panel that carries the controls of the main dialog, laid out
 /// from their dialog-unit rectangles. It binds events and forwards them to the album (CAlbum), the

@@ -21,7 +21,7 @@ void CGalleryDlg::SaveAutosave() {
     CallAfter([this, message = std::move(*failure)] {
         if (m_closing) return;
         (void)m_services.prompt->Show(
-            "The album cannot be saved: " + message +
+            kAlbumNotSaved + message +
                 ".\n\nYour changes stay in the window, but they are lost when the program ends. "
                 "Use File Save... to keep them in another file.",
             PromptStyle::kOkWarning);

@@ -138,6 +138,28 @@ TEST_F(GalleryWindowPublishTest, AnAutosaveThatFailsIsToldOnceUntilASaveSucceeds
     ASSERT_TRUE(real_input::RunUntil([&] { return toldCount() == 2; }));
     EXPECT_EQ(dialog->Album().m_strAlbumName, "Tripsx");
     EXPECT_EQ(m_prompt.shown.size(), 2u);
+
+    // File Save... is the way out; a file it cannot write is told too, with its reason.
+    auto saveAs = [&](const std::string& path) {
+        m_pickers.albumPath = path;
+        const size_t shown = m_prompt.shown.size();
+        real_input::PressKey(WXK_F10);
+        real_input::PressKey(WXK_DOWN);
+        real_input::PressKey(WXK_RETURN);
+        return real_input::RunUntil(
+            [&] { return fs::exists(path) || m_prompt.shown.size() > shown; });
+    };
+    const std::string nowhere = m_folder / "gone/album.gal";
+    ASSERT_TRUE(saveAs(nowhere));
+    ASSERT_EQ(m_prompt.shown.size(), 3u);
+    EXPECT_EQ(m_prompt.shown[2].rfind("The album cannot be saved: " + nowhere + ": ", 0), 0u)
+        << m_prompt.shown[2];
+    const std::string kept = m_folder / "kept.gal";
+    ASSERT_TRUE(saveAs(kept));
+    CAlbum saved;
+    ASSERT_TRUE(saved.LoadAlbum(kept).ok());
+    EXPECT_EQ(saved.m_strAlbumName, "Tripsx");
+    EXPECT_EQ(m_prompt.shown.size(), 3u);
 }
 
 TEST_F(GalleryWindowPublishTest, AStoppedBuildIsBuiltAnewAfterARestartNeverOfferedForUpload) {
