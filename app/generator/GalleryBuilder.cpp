@@ -297,13 +297,14 @@ void CGalleryBuilder::WriteDataFiles(const std::vector<Item>& items) {
     const std::u16string galleryText = FillGalleryText(
         m_galleryTemplate, EscapeForGalleryData(Utf8ToUtf16(m_job.album.m_strAlbumName)), m_options,
         joined);
-    if (!WriteTextFile(galleryText, out + "galdata.js").ok()) m_observer.OnMessage("!!!");
+    const bool dataWritten = WriteTextFile(galleryText, out + "galdata.js").ok();
+    if (!dataWritten) m_observer.OnMessage("!!!");
     (void)CopyBinaryFile(html + "index.html", out + "index.html");
     CreateFolderTree(out + "a/");  // even when the template has no folder a
     CopyFolder(html + m_options.GetTemplateName() + "/a/", out + "a/");
     // The gallery is whole: it may be offered for upload from now on, also after a restart. A
-    // mark that stays only makes the next run build anew.
-    (void)MarkGalleryFinished(out);
+    // mark that stays (as without the data file) only makes the next run build anew.
+    if (dataWritten) (void)MarkGalleryFinished(out);
     const std::string indexPath = out + "index.html";
     m_observer.OnGalleryBuilt(&indexPath);
 }

@@ -411,4 +411,14 @@ TEST_F(GalleryBuilderTest, OnlyAWholeGalleryLosesItsUnfinishedMark) {
         // The gallery's own files hold no mark.
         EXPECT_FALSE(fs::exists(m_out + "ToWeb.unfinished"));
     }
+
+    // Without its data file the gallery is not whole either, though the run went to its end.
+    fs::remove_all(m_out + "galdata.js");
+    fs::create_directory(m_out + "galdata.js");
+    ASSERT_TRUE(MarkGalleryUnfinished(m_out).ok());
+    RecordingObserver observer;
+    GenerateGalleryThread(Job(album), observer);
+    EXPECT_EQ(observer.messages, std::vector<std::string>{"!!!"});
+    EXPECT_EQ(observer.events.back(), "built " + m_out + "index.html");
+    EXPECT_TRUE(IsGalleryUnfinished(m_out));
 }
