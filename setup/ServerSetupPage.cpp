@@ -29,7 +29,7 @@ CServerSetupPage::CServerSetupPage(wxWizard* sheet, IPrompt& prompt, IFolderPick
 
 void CServerSetupPage::OnBrowse(wxCommandEvent&) {
     const std::optional<std::string> chosen =
-        m_picker.PickFolder(LoadSetupString(kStrBrowserTitle));
+        m_picker.PickFolder(LoadSetupString(kStrBrowserTitle), std::string());
     if (chosen) m_folder->SetValue(wxString::FromUTF8(DestinationFromBrowser(*chosen)));
 }
 

@@ -75,4 +75,11 @@ void CAlbumAutosave::Save(CAlbum& album) {
         return;
     }
     m_lastStatus = album.SaveAlbum(m_path);
+    if (m_lastStatus.ok()) m_failureReported = false;
+}
+
+std::optional<std::string> CAlbumAutosave::TakeFailureToReport() {
+    if (m_lastStatus.ok() || m_blocked || m_failureReported) return std::nullopt;
+    m_failureReported = true;
+    return m_lastStatus.error().message;
 }

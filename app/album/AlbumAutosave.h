@@ -1,6 +1,7 @@
 // The autosave album albavis.gal in the program folder: the load at start and every save.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "Album.h"
@@ -42,8 +43,14 @@ public:
     /// The result of the last Save (success before the first).
     const Status& LastStatus() const { return m_lastStatus; }
 
+    /// Why the last Save failed, naming the file, when the user has not been told yet: given
+    /// once for a failure, then nothing until a Save has succeeded again. Nothing for saves left
+    /// out because the unreadable file is kept (the start told the user of it).
+    std::optional<std::string> TakeFailureToReport();
+
 private:
     std::string m_path;
     bool m_blocked = false;
+    bool m_failureReported = false;
     Status m_lastStatus;
 };

@@ -20,6 +20,7 @@
 #include "LargeBufferPool.h"
 #include "PhotoScheduler.h"
 #include "ProductClient.h"
+#include "UnfinishedGallery.h"
 #include "Utf16.h"
 
 namespace {
@@ -296,10 +297,14 @@ void CGalleryBuilder::WriteDataFiles(const std::vector<Item>& items) {
     const std::u16string galleryText = FillGalleryText(
         m_galleryTemplate, EscapeForGalleryData(Utf8ToUtf16(m_job.album.m_strAlbumName)), m_options,
         joined);
-    if (!WriteTextFile(galleryText, out + "galdata.js").ok()) m_observer.OnMessage("!!!");
+    const bool dataWritten = WriteTextFile(galleryText, out + "galdata.js").ok();
+    if (!dataWritten) m_observer.OnMessage("!!!");
     (void)CopyBinaryFile(html + "index.html", out + "index.html");
     CreateFolderTree(out + "a/");  // even when the template has no folder a
     CopyFolder(html + m_options.GetTemplateName() + "/a/", out + "a/");
+    // The gallery is whole: it may be offered for upload from now on, also after a restart. A
+    // mark that stays (as without the data file) only makes the next run build anew.
+    if (dataWritten) (void)MarkGalleryFinished(out);
     const std::string indexPath = out + "index.html";
     m_observer.OnGalleryBuilt(&indexPath);
 }

@@ -48,7 +48,9 @@ public:
     /// item after the other in album order: the k-th item to start reports the progress of the
     /// k-th item of the album. Ends early when the stop signal is set: no item starts after it,
     /// and the items under way (a clip with its conversion) are finished first. Always ends with
-    /// OnGalleryBuilt; every failed item is reported with OnItemFailed.
+    /// OnGalleryBuilt; every failed item is reported with OnItemFailed. A whole gallery loses its
+    /// unfinished mark (UnfinishedGallery.h) before OnGalleryBuilt; a stopped one, or one whose
+    /// galdata.js could not be written, keeps it.
     void Run();
 
 private:

@@ -155,7 +155,11 @@ std::string CGalleryDlg::Text(const char* key) const {
 }
 
 bool CGalleryDlg::Ask(const char* key) {
-    return m_services.prompt->Show(Text(key), PromptStyle::kYesNoQuestion) == PromptAnswer::kYes;
+    return AskText(Text(key));
+}
+
+bool CGalleryDlg::AskText(const std::string& text) {
+    return m_services.prompt->Show(text, PromptStyle::kYesNoQuestion) == PromptAnswer::kYes;
 }
 
 void CGalleryDlg::Tell(const std::string& text) {

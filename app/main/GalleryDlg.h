@@ -32,6 +32,8 @@ struct MenuEntry;
 inline constexpr char kMakerSiteUrl[] = "http://www.tessaray.example/";
 /// The help's first page in the program folder.
 inline constexpr char kHelpIndexPage[] = "help/index.html";
+/// The start of the message that an album could not be written; the file and reason follow.
+inline constexpr char kAlbumNotSaved[] = "The album cannot be saved: ";
 
 /// The main window: a frame with one panel that carries the controls of the main dialog, laid out
 /// from their dialog-unit rectangles. It binds events and forwards them to the album (CAlbum), the
@@ -113,6 +115,7 @@ private:
     void ShowAlbumAtStart();
     std::string Text(const char* key) const;
     bool Ask(const char* key);
+    bool AskText(const std::string& text);
     void Tell(const std::string& text);
 
     void SaveAutosave();
@@ -137,7 +140,8 @@ private:
     void OnRunStatusText(const std::string& text);
     void OnGalleryBuilt(const std::string* indexPath);
     void OnUploadDone();
-    void OnUploadFailed(int code);
+    /// Shows the failure's text; for a failure without a code of its own, `reason` after it.
+    void OnUploadFailed(int code, const std::string& reason);
     void FinishUpload();
 
     void OnCharHook(wxKeyEvent& event);

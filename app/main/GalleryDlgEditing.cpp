@@ -14,6 +14,18 @@
 
 void CGalleryDlg::SaveAutosave() {
     m_autosave.Save(m_album);
+    std::optional<std::string> failure = m_autosave.TakeFailureToReport();
+    if (!failure) return;
+    // Told once the handler that saved has ended (it may be inside a list or edit notification);
+    // the album stays in the window, and File Save... can still write it elsewhere.
+    CallAfter([this, message = std::move(*failure)] {
+        if (m_closing) return;
+        (void)m_services.prompt->Show(
+            kAlbumNotSaved + message +
+                ".\n\nYour changes stay in the window, but they are lost when the program ends. "
+                "Use File Save... to keep them in another file.",
+            PromptStyle::kOkWarning);
+    });
 }
 
 AlbumSelection CGalleryDlg::Selection() const {

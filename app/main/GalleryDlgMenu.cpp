@@ -47,8 +47,13 @@ void CGalleryDlg::OnSaveAs() {
     const std::optional<std::string> path =
         m_services.albumPicker->PickSavePath(m_services.programFolder);
     if (!path) return;
-    // A file that cannot be written is left as it was, without a message.
-    (void)m_album.SaveAlbum(*path);
+    // A file that cannot be written is left as it was; the user learns why, since this is the
+    // way out when the autosave file cannot be written.
+    const Status saved = m_album.SaveAlbum(*path);
+    if (!saved.ok()) {
+        (void)m_services.prompt->Show(kAlbumNotSaved + saved.error().message + ".",
+                                      PromptStyle::kOkWarning);
+    }
 }
 
 void CGalleryDlg::OnOpen() {

@@ -6,6 +6,7 @@
 #include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "BridgedBuildObserver.h"
 #include "BridgedUploadObserver.h"
@@ -22,6 +23,7 @@
 #include "Options.h"
 #include "ProductClient.h"
 #include "PublishRules.h"
+#include "UnfinishedGallery.h"
 #include "WorkerThreads.h"
 
 void CGalleryDlg::SetEditingEnabled(bool enabled) {
@@ -54,15 +56,19 @@ void CGalleryDlg::OnPublish() {
         if (m_run.Stop()) m_btnPublish->Disable();
         return;
     }
-    const std::optional<std::string> chosen =
-        m_services.folderPicker->PickFolder(Text("DestFolderTitle"));
+    const std::optional<std::string> chosen = m_services.folderPicker->PickFolder(
+        Text("DestFolderTitle"),
+        FolderChooserStart(m_run.GalleryDir(), wxGetHomeDir().utf8_string()));
     if (!chosen || chosen->empty()) return;
     const std::string outputFolder = OutputFolderFor(*chosen);
+    const std::string galleryDir = outputFolder + "/";
     bool uploadExisting = false;
     if (FolderExists(outputFolder)) {
         COptions options(m_services.programFolder);
         options.LoadOptions();
-        uploadExisting = HasUploadUrl(options.m_strUrl) && Ask("ExistsWantUpload");
+        // A gallery whose build was stopped or cut off is never offered: it is built anew.
+        uploadExisting = OffersExistingGallery(options.m_strUrl, IsGalleryUnfinished(galleryDir)) &&
+                         Ask("ExistsWantUpload");
         if (!uploadExisting) {
             const Result<std::string> moved = MoveOutputFolderAside(outputFolder);
             if (!moved.ok()) {
@@ -72,7 +78,16 @@ void CGalleryDlg::OnPublish() {
             }
         }
     }
-    const std::string galleryDir = outputFolder + "/";
+    if (!uploadExisting) {
+        // Marked before the first file is made, so a gallery cut off at any point is known as
+        // unfinished, also after a restart; the builder removes the mark when the gallery is whole.
+        const Status marked = MarkGalleryUnfinished(galleryDir);
+        if (!marked.ok()) {
+            (void)m_services.prompt->Show(marked.error().message + ". The gallery was not built.",
+                                          PromptStyle::kOkWarning);
+            return;
+        }
+    }
     SetEditingEnabled(false);
     SetPublishLook(true);
     if (uploadExisting) {
@@ -125,16 +140,24 @@ void CGalleryDlg::OnRunStatusText(const std::string& text) {
 
 void CGalleryDlg::OnGalleryBuilt(const std::string* indexPath) {
     m_progress->SetValue(0);
-    m_run.BuildEnded(indexPath != nullptr);
+    const bool goesOn = m_run.BuildEnded(indexPath != nullptr);
     SetEditingEnabled(true);
     m_btnPublish->Enable();
     SetPublishLook(false);
-    if (!indexPath) return;
+    if (!goesOn) return;
     m_services.opener->OpenUrl(
         wxFileName::FileNameToURL(wxFileName(wxString::FromUTF8(*indexPath))).utf8_string());
     COptions options(m_services.programFolder);
     options.LoadOptions();
-    if (HasUploadUrl(options.m_strUrl) && Ask("WantUpload")) {
+    // The items that could not be made are named before the user decides on the upload.
+    const std::vector<std::string>& failed = m_run.FailedItems();
+    bool upload = false;
+    if (HasUploadUrl(options.m_strUrl)) {
+        upload = AskText(WithFailedItems(Text("WantUpload"), failed));
+    } else if (!failed.empty()) {
+        Tell(WithFailedItems("", failed));
+    }
+    if (upload) {
         SetEditingEnabled(false);
         SetPublishLook(true);
         m_run.BeginUpload(m_run.GalleryDir());
@@ -155,10 +178,10 @@ void CGalleryDlg::OnUploadDone() {
     FinishUpload();
 }
 
-void CGalleryDlg::OnUploadFailed(int code) {
+void CGalleryDlg::OnUploadFailed(int code, const std::string& reason) {
     m_progress->SetValue(0);
     m_status->SetLabel(wxString::FromUTF8(Text("Ready")));
-    Tell(Text(UploadFailureKey(code)));
+    Tell(UploadFailureText(Text(UploadFailureKey(code)), code, reason));
     FinishUpload();
 }
 

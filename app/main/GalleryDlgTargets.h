@@ -14,6 +14,9 @@ public:
     void OnProgress(int percent) override { m_dialog.OnProgress(percent); }
     void OnStatusText(const std::string& text) override { m_dialog.OnRunStatusText(text); }
     void OnMessage(const std::string& text) override { m_dialog.Tell(text); }
+    void OnItemFailed(const std::string& message) override {
+        m_dialog.m_run.AddFailedItem(message);
+    }
     void OnGalleryBuilt(const std::string* indexPath) override {
         m_dialog.OnGalleryBuilt(indexPath);
     }
@@ -30,7 +33,10 @@ public:
     std::string GetAlias() override { return m_dialog.m_album.m_strAlias; }
     void SetStatusText(const std::string& text) override { m_dialog.OnRunStatusText(text); }
     void OnUploadDone() override { m_dialog.OnUploadDone(); }
-    void OnUploadFailed(int code) override { m_dialog.OnUploadFailed(code); }
+    void OnUploadFailed(int code) override { m_dialog.OnUploadFailed(code, std::string()); }
+    void OnUploadFailed(int code, const std::string& reason) override {
+        m_dialog.OnUploadFailed(code, reason);
+    }
     void OnHttpStatus(const std::string&) override {}
     void OnHttpProgress(int percent) override { m_dialog.OnProgress(percent); }
     void OnHttpDone() override {}

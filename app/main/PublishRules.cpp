@@ -1,6 +1,7 @@
 // Publish-run rules on paths and codes.
 #include "PublishRules.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,38 @@ Result<std::string> MoveOutputFolderAside(const std::string& outputFolder) {
 
 bool HasUploadUrl(const std::string& url) {
     return Utf8ToUtf16(url).size() > 7;
+}
+
+bool OffersExistingGallery(const std::string& url, bool unfinished) {
+    return HasUploadUrl(url) && !unfinished;
+}
+
+std::string FolderChooserStart(const std::string& lastGalleryDir, const std::string& homeFolder) {
+    std::string folder = lastGalleryDir;
+    while (!folder.empty() && folder.back() == '/') folder.pop_back();
+    const size_t slash = folder.rfind('/');
+    if (slash == std::string::npos) return homeFolder;
+    return slash == 0 ? "/" : folder.substr(0, slash);
+}
+
+std::string WithFailedItems(const std::string& text, const std::vector<std::string>& failures) {
+    if (failures.empty()) return text;
+    std::string result = text;
+    if (!result.empty()) result += "\n\n";
+    result += failures.size() == 1
+                  ? "This item could not be made:"
+                  : "These " + std::to_string(failures.size()) + " items could not be made:";
+    const size_t listed = std::min(failures.size(), kMaxListedFailures);
+    for (size_t i = 0; i < listed; ++i) result += "\n" + failures[i];
+    if (failures.size() > listed) {
+        result += "\n... and " + std::to_string(failures.size() - listed) + " more.";
+    }
+    return result;
+}
+
+std::string UploadFailureText(const std::string& keyText, int code, const std::string& reason) {
+    if (code != 0 || reason.empty()) return keyText;
+    return keyText + "\n\n" + reason;
 }
 
 const char* UploadFailureKey(int code) {

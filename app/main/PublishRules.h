@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Result.h"
 
@@ -27,6 +28,24 @@ Result<std::string> MoveOutputFolderAside(const std::string& outputFolder);
 /// Whether the upload URL is usable, so the upload questions are asked: longer than 7 UTF-16 code
 /// units.
 bool HasUploadUrl(const std::string& url);
+
+/// Whether an existing output folder is offered for upload as it is: only with a usable upload
+/// URL, and never when its last build did not finish (it is moved aside and built anew).
+bool OffersExistingGallery(const std::string& url, bool unfinished);
+
+/// The folder the Publish folder chooser opens on: the folder the last run published to (the
+/// parent of `lastGalleryDir`, which ends in "ToWeb/"), else `homeFolder`.
+std::string FolderChooserStart(const std::string& lastGalleryDir, const std::string& homeFolder);
+
+/// `text` followed by the items the builder could not make, each with its reason: a blank line,
+/// a heading line and one line per item, at most kMaxListedFailures of them and then a line with
+/// how many more. `text` alone when nothing failed; without the blank line when `text` is empty.
+std::string WithFailedItems(const std::string& text, const std::vector<std::string>& failures);
+inline constexpr size_t kMaxListedFailures = 10;
+
+/// The message of an upload failure: the text of its key, then, for a failure without a code of
+/// its own (code 0), a blank line and `reason`, which names what went wrong.
+std::string UploadFailureText(const std::string& keyText, int code, const std::string& reason);
 
 /// The text-table key for an upload failure code: 1 to 7 the server's errors, 911 a stop, any
 /// other "GalleryUploadError".

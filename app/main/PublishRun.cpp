@@ -19,6 +19,7 @@ void CPublishRun::Begin(const std::string& galleryDir, RunPhase phase) {
 
 void CPublishRun::BeginBuild(const std::string& galleryDir) {
     Begin(galleryDir, RunPhase::kBuilding);
+    m_failedItems.clear();
 }
 
 void CPublishRun::BeginUpload(const std::string& galleryDir) {
@@ -39,16 +40,18 @@ bool CPublishRun::Stop() {
     return true;
 }
 
-void CPublishRun::BuildEnded(bool built) {
+bool CPublishRun::BuildEnded(bool built) {
     m_galleryBuilt = true;
-    if (built) {
-        // A stop that came after the last item is too late: the gallery is there to be shown.
+    // A Stop that the builder no longer saw (it came after the last item) ends the run all the
+    // same: the user asked for no more, so nothing is shown and nothing is uploaded.
+    if (built && m_phase == RunPhase::kBuilding) {
         m_flags->idle = false;
         m_phase = RunPhase::kBuiltQuestion;
-        return;
+        return true;
     }
     m_flags->idle = true;
     m_phase = RunPhase::kIdle;
+    return false;
 }
 
 void CPublishRun::EndWithoutUpload() {

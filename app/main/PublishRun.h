@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 /// The flags of one run, shared by the window and the run's workers: each holds a reference, so
 /// a worker can go on reading them after the window has closed.
@@ -48,9 +49,15 @@ public:
     void BeginUpload(const std::string& galleryDir);
     /// Stop: sets idle and the stop request. False (and nothing changes) when no worker runs.
     bool Stop();
-    /// The builder has ended; `built` when it made the gallery (false after a stop). A built
-    /// gallery leads to the upload question; the gallery-built flag is set either way.
-    void BuildEnded(bool built);
+    /// The builder has ended; `built` when it made the gallery (false after a stop). Returns true
+    /// when the run goes on with the built gallery (it is shown and the upload question follows);
+    /// false when the run has ended: the builder stopped, or Stop was clicked too late for the
+    /// builder to see it. The gallery-built flag is set either way.
+    [[nodiscard]] bool BuildEnded(bool built);
+    /// The builder could not make an item; `reason` names its file.
+    void AddFailedItem(std::string reason) { m_failedItems.push_back(std::move(reason)); }
+    /// The items the current run's builder could not make, in the order reported.
+    const std::vector<std::string>& FailedItems() const { return m_failedItems; }
     /// The upload question was answered No, or not asked: the run ends.
     void EndWithoutUpload();
     /// The uploader has reported its result: the run ends.
@@ -63,4 +70,5 @@ private:
     RunPhase m_phase = RunPhase::kIdle;
     bool m_galleryBuilt = false;
     std::string m_galleryDir;
+    std::vector<std::string> m_failedItems;
 };

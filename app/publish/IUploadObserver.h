@@ -20,4 +20,10 @@ public:
     virtual void OnUploadDone() = 0;
     /// The upload failed: 1..7 for the server's ERR01..ERR07, 911 for a stop, 0 otherwise.
     virtual void OnUploadFailed(int code) = 0;
+    /// The same failure with why it happened, naming the file, URL or reply ("stopped" for a
+    /// stop). The run reports failures this way; by default only the code is passed on.
+    virtual void OnUploadFailed(int code, const std::string& reason) {
+        (void)reason;
+        OnUploadFailed(code);
+    }
 };

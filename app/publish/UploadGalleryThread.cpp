@@ -75,7 +75,7 @@ UploadResult CUploadRun::Failed(int code, std::string message) {
     m_result.done = false;
     m_result.failureCode = code;
     m_result.message = std::move(message);
-    m_observer.OnUploadFailed(code);
+    m_observer.OnUploadFailed(code, m_result.message);
     return m_result;
 }
 

@@ -38,7 +38,9 @@ using Clock = std::chrono::steady_clock;
 
 class CBenchPickers final : public IFolderPicker, public IMultiFilePicker, public IAlbumFilePicker {
 public:
-    std::optional<std::string> PickFolder(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> PickFolder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
     std::vector<std::string> PickFiles(const std::vector<FileDialogFilter>&) override {
         return files;
     }

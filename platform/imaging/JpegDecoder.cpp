@@ -323,6 +323,8 @@ CJpegDecoder::~CJpegDecoder() {
 }
 
 Result<JpegInfo> CJpegDecoder::ReadInfo(std::string_view jpeg) {
+    // The library would read no bytes as an end marker and name that as the file's start.
+    if (jpeg.empty()) return MakeError(ErrorCode::kDataLoss, "JPEG header: the file is empty");
     HeaderFacts facts;
     if (!ReadHeader(*m_state, &jpeg, 1, 0, 0, facts)) {
         if (m_state->ranOut && !jpeg.empty())

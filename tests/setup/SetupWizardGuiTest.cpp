@@ -42,7 +42,7 @@ const std::string kUninstallKey =
 class CFixedPicker final : public IFolderPicker {
 public:
     explicit CFixedPicker(std::string folder) : m_folder(std::move(folder)) {}
-    std::optional<std::string> PickFolder(const std::string& title) override {
+    std::optional<std::string> PickFolder(const std::string& title, const std::string&) override {
         EXPECT_EQ(title, "Destination folder");
         return m_folder;
     }

@@ -13,6 +13,10 @@ void CBridgedBuildObserver::OnMessage(const std::string& text) {
     (void)m_bridge->Call([&] { m_target.OnMessage(text); });
 }
 
+void CBridgedBuildObserver::OnItemFailed(const std::string& message) {
+    (void)m_bridge->Call([&] { m_target.OnItemFailed(message); });
+}
+
 void CBridgedBuildObserver::OnGalleryBuilt(const std::string* indexPath) {
     (void)m_bridge->Call([&] { m_target.OnGalleryBuilt(indexPath); });
 }

@@ -17,6 +17,7 @@ public:
     void OnProgress(int percent) override;
     void OnStatusText(const std::string& text) override;
     void OnMessage(const std::string& text) override;
+    void OnItemFailed(const std::string& message) override;
     /// The path stays valid while the window handles it: the builder waits for the call.
     void OnGalleryBuilt(const std::string* indexPath) override;
 

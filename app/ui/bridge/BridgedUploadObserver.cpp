@@ -27,6 +27,10 @@ void CBridgedUploadObserver::OnUploadFailed(int code) {
     (void)m_bridge->Call([&] { m_target.OnUploadFailed(code); });
 }
 
+void CBridgedUploadObserver::OnUploadFailed(int code, const std::string& reason) {
+    (void)m_bridge->Call([&] { m_target.OnUploadFailed(code, reason); });
+}
+
 void CBridgedUploadObserver::OnHttpStatus(const std::string& text) {
     (void)m_bridge->Call([&] { m_target.OnHttpStatus(text); });
 }

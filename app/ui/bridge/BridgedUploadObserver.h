@@ -27,6 +27,7 @@ public:
     void SetStatusText(const std::string& text) override;
     void OnUploadDone() override;
     void OnUploadFailed(int code) override;
+    void OnUploadFailed(int code, const std::string& reason) override;
     void OnHttpStatus(const std::string& text) override;
     void OnHttpProgress(int percent) override;
     void OnHttpDone() override;

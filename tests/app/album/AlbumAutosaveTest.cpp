@@ -87,3 +87,53 @@ TEST(AlbumAutosave, FailedSaveIsKeptAndTheNextSaveTriesAgain) {
     autosave.Save(album);
     EXPECT_TRUE(autosave.LastStatus().ok());
 }
+
+TEST(AlbumAutosave, FailedSaveIsToBeReportedOnceUntilASaveSucceeds) {
+    TempFolder tmp;
+    const std::string path = tmp / "albavis.gal";
+    CAlbumAutosave autosave(tmp.Path() + "/");
+    CAlbum album;
+    autosave.Save(album);
+    EXPECT_EQ(autosave.TakeFailureToReport(), std::nullopt);
+
+    // A read-only file refuses every save; the first failure is to be told, naming the file.
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const std::string before = ReadWholeFile(path);
+    album.m_strAlbumName = "Trip";
+    struct Step {
+        bool writable;
+        bool reported;
+    };
+    const Step steps[] = {{false, true}, {false, false}, {false, false},
+                          {true, false}, {false, true},  {false, false}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(chmod(path.c_str(), steps[i].writable ? 0644 : 0444), 0);
+        autosave.Save(album);
+        EXPECT_EQ(autosave.LastStatus().ok(), steps[i].writable);
+        const std::optional<std::string> report = autosave.TakeFailureToReport();
+        ASSERT_EQ(report.has_value(), steps[i].reported);
+        if (report) {
+            EXPECT_EQ(*report, path + ": the file is read-only");
+        }
+        // Taken once: asking again gives nothing.
+        EXPECT_EQ(autosave.TakeFailureToReport(), std::nullopt);
+    }
+    EXPECT_NE(ReadWholeFile(path), before);
+}
+
+TEST(AlbumAutosave, SavesLeftOutForAKeptUnreadableFileAreNotReportedAgain) {
+    TempFolder tmp;
+    // The start tells of the kept file, so the saves it blocks are not told again. Every aside
+    // name is taken, so the unreadable file cannot be moved.
+    WriteWholeFile(tmp / "albavis.gal", "not an album");
+    CAlbumAutosave autosave(tmp.Path() + "/");
+    CAlbum album;
+    WriteWholeFile(tmp / "albavis.gal.bad", "");
+    for (int n = 1; n < 1000; ++n)
+        WriteWholeFile(tmp / ("albavis.gal.bad" + std::to_string(n)), "");
+    ASSERT_EQ(autosave.LoadAtStart(album).outcome, Outcome::kKeptBlocked);
+    autosave.Save(album);
+    EXPECT_FALSE(autosave.LastStatus().ok());
+    EXPECT_EQ(autosave.TakeFailureToReport(), std::nullopt);
+}

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "BinaryFile.h"
 #include "ChildProcess.h"
@@ -14,6 +15,7 @@
 #include "GalleryBuilder.h"
 #include "Options.h"
 #include "ProductClient.h"
+#include "UnfinishedGallery.h"
 #include "Utf16.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +37,7 @@ public:
     void OnItemFailed(const std::string& message) override { failures.push_back(message); }
     void OnGalleryBuilt(const std::string* indexPath) override {
         events.push_back(indexPath ? "built " + *indexPath : "built 0");
+        if (onBuilt) onBuilt();
     }
 
     std::vector<std::string> events;
@@ -43,6 +46,7 @@ public:
     int stopAtProgress = -1;
     std::string stopAtStatus;
     std::atomic<bool>* stopFlag = nullptr;
+    std::function<void()> onBuilt;
 };
 
 std::string Utf16File(const std::u16string& text) {
@@ -383,4 +387,38 @@ TEST_F(GalleryBuilderTest, TheShippedTemplatesMakeAScriptThatKeepsEveryDescripti
               "\"description\":\"back\\\\slash &#034;q&#034; &#039;a&#039;\\r\\nline "
               "<script>alert(1)</"
               "script>\xE2\x80\xA8\",\"sourceMovie\":\"\",\"flvMovie\":\"\"}]]");
+}
+
+TEST_F(GalleryBuilderTest, OnlyAWholeGalleryLosesItsUnfinishedMark) {
+    CAlbum album;
+    for (int i = 0; i < 3; ++i) Add(album, Photo("p" + std::to_string(i) + ".jpg", 160, 120), "");
+    struct Case {
+        int stopAtProgress;
+        bool whole;
+    };
+    for (const Case c : {Case{33, false}, Case{-1, true}}) {
+        SCOPED_TRACE(c.whole ? "whole" : "stopped");
+        m_idle = false;
+        ASSERT_TRUE(MarkGalleryUnfinished(m_out).ok());
+        RecordingObserver observer;
+        observer.stopAtProgress = c.stopAtProgress;
+        observer.stopFlag = &m_idle;
+        // The mark is gone before the window hears of a whole gallery, and kept after a stop.
+        observer.onBuilt = [&] { EXPECT_EQ(IsGalleryUnfinished(m_out), !c.whole); };
+        GenerateGalleryThread(Job(album), observer);
+        EXPECT_EQ(IsGalleryUnfinished(m_out), !c.whole);
+        EXPECT_EQ(observer.events.back(), c.whole ? "built " + m_out + "index.html" : "built 0");
+        // The gallery's own files hold no mark.
+        EXPECT_FALSE(fs::exists(m_out + "ToWeb.unfinished"));
+    }
+
+    // Without its data file the gallery is not whole either, though the run went to its end.
+    fs::remove_all(m_out + "galdata.js");
+    fs::create_directory(m_out + "galdata.js");
+    ASSERT_TRUE(MarkGalleryUnfinished(m_out).ok());
+    RecordingObserver observer;
+    GenerateGalleryThread(Job(album), observer);
+    EXPECT_EQ(observer.messages, std::vector<std::string>{"!!!"});
+    EXPECT_EQ(observer.events.back(), "built " + m_out + "index.html");
+    EXPECT_TRUE(IsGalleryUnfinished(m_out));
 }

@@ -56,8 +56,10 @@ public:
 
 class CTestPickers final : public IFolderPicker, public IMultiFilePicker, public IAlbumFilePicker {
 public:
-    std::optional<std::string> PickFolder(const std::string& title) override {
+    std::optional<std::string> PickFolder(const std::string& title,
+                                          const std::string& startFolder) override {
         folderTitles.push_back(title);
+        startFolders.push_back(startFolder);
         return folder;
     }
     std::vector<std::string> PickFiles(const std::vector<FileDialogFilter>&) override {
@@ -70,6 +72,7 @@ public:
     std::vector<std::string> files;
     std::optional<std::string> albumPath;
     std::vector<std::string> folderTitles;
+    std::vector<std::string> startFolders;
 };
 
 class CRecordingOpener final : public IShellOpener {
@@ -159,8 +162,11 @@ protected:
         ASSERT_TRUE(options.SaveOptions().ok());
     }
 
-    CGalleryDlg* Open() {
-        m_bridge = MakeWxUiBridge();
+    CGalleryDlg* Open() { return OpenWith(MakeWxUiBridge()); }
+
+    /// Opens the window with a bridge of the test's own (one that holds calls back, say).
+    CGalleryDlg* OpenWith(std::shared_ptr<CUiBridge> bridge) {
+        m_bridge = std::move(bridge);
         m_workers = CWorkerThreads::Create();
         GalleryServices services;
         services.programFolder = m_program;

@@ -22,6 +22,7 @@
 #include "PhotoPreview.h"
 #include "PromoList.h"
 #include "PublishRules.h"
+#include "UnfinishedGallery.h"
 #include "VideoPreview.h"
 
 namespace fs = std::filesystem;
@@ -187,10 +188,13 @@ TEST_F(GalleryWindowTest, StopDuringABuildAndDuringAnUpload) {
     dialog->OnStatusTipTimer();
     EXPECT_EQ(dialog->StatusText(), Text("ClearListTip"));
 
-    // The folder exists now and the URL is usable: Yes uploads it unchanged. Every piece of the
-    // body waits for the window to show its progress, so the upload is still sending when Stop
-    // comes at the first percent.
+    // The stopped build is marked unfinished, so it would be built anew.
+    EXPECT_TRUE(IsGalleryUnfinished(out + "/ToWeb/"));
+    // Made whole, the folder is offered with a usable URL: Yes uploads it unchanged. Every piece
+    // of the body waits for the window to show its progress, so the upload is still sending when
+    // Stop comes at the first percent.
     WriteWholeFile(out + "/ToWeb/big.bin", std::string(4 << 20, 'x'));
+    ASSERT_TRUE(MarkGalleryFinished(out + "/ToWeb/").ok());
     m_prompt.answers = {true};
     dialog->OnPublish();
     EXPECT_EQ(m_prompt.shown, std::vector<std::string>{Text("ExistsWantUpload")});
@@ -229,9 +233,10 @@ TEST_F(GalleryWindowTest, ClosingDuringARunStopsItAndEnds) {
     EXPECT_TRUE(m_workers->WaitUntilNoneRuns(std::chrono::seconds(5)));
     EXPECT_FALSE(fs::exists(out + "/ToWeb/index.html"));
 
-    // And while an upload sends its body.
+    // And while an upload sends its body (of a gallery made whole).
     WriteOptions(site.UploadUrl());
     WriteWholeFile(out + "/ToWeb/big.bin", std::string(4 << 20, 'x'));
+    ASSERT_TRUE(MarkGalleryFinished(out + "/ToWeb/").ok());
     dialog = Open();
     m_prompt.answers = {true};
     dialog->OnPublish();

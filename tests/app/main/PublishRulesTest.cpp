@@ -98,7 +98,7 @@ TEST(PublishRun, BuildStopAndUploadWalkThePhases) {
     EXPECT_TRUE(first->stopRequested);
     EXPECT_EQ(run.Phase(), RunPhase::kStopping);
     EXPECT_FALSE(run.Stop());
-    run.BuildEnded(false);
+    EXPECT_FALSE(run.BuildEnded(false));
     EXPECT_EQ(run.Phase(), RunPhase::kIdle);
     EXPECT_TRUE(run.GalleryBuilt());
     EXPECT_TRUE(run.IsIdle());
@@ -108,7 +108,7 @@ TEST(PublishRun, BuildStopAndUploadWalkThePhases) {
     run.BeginBuild("/x/ToWeb/");
     EXPECT_NE(run.Flags(), first);
     EXPECT_TRUE(first->idle);
-    run.BuildEnded(true);
+    EXPECT_TRUE(run.BuildEnded(true));
     EXPECT_EQ(run.Phase(), RunPhase::kBuiltQuestion);
     EXPECT_FALSE(run.IsIdle());
     EXPECT_FALSE(run.EditingLocked());
@@ -122,7 +122,7 @@ TEST(PublishRun, BuildStopAndUploadWalkThePhases) {
 
     // No to the question ends the run; an existing folder uploads straight from idle.
     run.BeginBuild("/y/ToWeb/");
-    run.BuildEnded(true);
+    EXPECT_TRUE(run.BuildEnded(true));
     run.EndWithoutUpload();
     EXPECT_TRUE(run.IsIdle());
     run.BeginUpload("/z/ToWeb/");
@@ -131,4 +131,99 @@ TEST(PublishRun, BuildStopAndUploadWalkThePhases) {
     run.UploadEnded();
     EXPECT_TRUE(run.Flags()->stopRequested);
     EXPECT_TRUE(run.IsIdle());
+}
+
+TEST(PublishRules, AnUnfinishedGalleryIsNeverOfferedForUpload) {
+    struct Case {
+        const char* url;
+        bool unfinished;
+        bool offered;
+    };
+    const Case cases[] = {{"http://a/u.cgi", false, true},
+                          {"http://a/u.cgi", true, false},
+                          {"", false, false},
+                          {"", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.url) + (c.unfinished ? " unfinished" : " whole"));
+        EXPECT_EQ(OffersExistingGallery(c.url, c.unfinished), c.offered);
+    }
+}
+
+TEST(PublishRules, FolderChooserStartsInTheFolderLastPublishedToElseHome) {
+    struct Case {
+        const char* lastGalleryDir;
+        const char* start;
+    };
+    const Case cases[] = {{"", "/home/u"},
+                          {"/home/u/pics/ToWeb/", "/home/u/pics"},
+                          {"/ToWeb/", "/"},
+                          {"/media/my pics/ToWeb/", "/media/my pics"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lastGalleryDir);
+        EXPECT_EQ(FolderChooserStart(c.lastGalleryDir, "/home/u"), c.start);
+    }
+}
+
+TEST(PublishRules, FailedItemsFollowTheMessageOneLineEach) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> failures;
+        std::string shown;
+    };
+    std::vector<std::string> twelve;
+    std::string firstTen;
+    for (int i = 0; i < 12; ++i) {
+        twelve.push_back("/p/" + std::to_string(i) + ".jpg: broken");
+        if (i < 10) firstTen += "\n/p/" + std::to_string(i) + ".jpg: broken";
+    }
+    const Case cases[] = {
+        {"Gallery created.", {}, "Gallery created."},
+        {"Gallery created.",
+         {"/p/a.jpg: empty"},
+         "Gallery created.\n\nThis item could not be made:\n/p/a.jpg: empty"},
+        {"Q?", {"/a: x", "/b: y"}, "Q?\n\nThese 2 items could not be made:\n/a: x\n/b: y"},
+        {"", {"/a: x"}, "This item could not be made:\n/a: x"},
+        {"Q?", twelve, "Q?\n\nThese 12 items could not be made:" + firstTen + "\n... and 2 more."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(WithFailedItems(c.text, c.failures), c.shown);
+    }
+}
+
+TEST(PublishRules, AnUploadFailureWithoutACodeShowsItsReasonAfterTheText) {
+    struct Case {
+        int code;
+        const char* reason;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, "INIT answered \"OK5\": the server keeps part of another package",
+         "Error while upload.\n\nINIT answered \"OK5\": the server keeps part of another package"},
+        {0, "", "Error while upload."},
+        {3, "END answered \"ERR03\"", "Error while upload."},
+        {911, "stopped", "Error while upload."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(UploadFailureText("Error while upload.", c.code, c.reason), c.shown);
+    }
+}
+
+TEST(PublishRun, AStopTheBuilderNoLongerSawEndsTheRunAndFailuresBelongToOneRun) {
+    CPublishRun run;
+    run.BeginBuild("/x/ToWeb/");
+    run.AddFailedItem("/p/a.jpg: empty");
+    EXPECT_EQ(run.FailedItems(), std::vector<std::string>{"/p/a.jpg: empty"});
+    // Stop after the last item: the builder still reports a whole gallery.
+    ASSERT_TRUE(run.Stop());
+    EXPECT_FALSE(run.BuildEnded(true));
+    EXPECT_EQ(run.Phase(), RunPhase::kIdle);
+    EXPECT_TRUE(run.IsIdle());
+    EXPECT_TRUE(run.GalleryBuilt());
+    // The next run starts without the last one's failures.
+    run.BeginBuild("/x/ToWeb/");
+    EXPECT_TRUE(run.FailedItems().empty());
+    EXPECT_TRUE(run.BuildEnded(true));
+    EXPECT_EQ(run.Phase(), RunPhase::kBuiltQuestion);
 }

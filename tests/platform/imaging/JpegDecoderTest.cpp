@@ -150,6 +150,9 @@ TEST(JpegDecoderTest, ReadsTheHeaderFromTheStartOfAFile) {
     auto start = decoder.ReadInfo(std::string_view(jpeg).substr(0, 40));
     ASSERT_FALSE(start.ok());
     EXPECT_EQ(start.error().code, ErrorCode::kOutOfRange);
+    auto none = decoder.ReadInfo(std::string_view());
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.error().message, "JPEG header: the file is empty");
     auto baseline = decoder.ReadInfo(Encode(Detailed(64, 48, 3), TJSAMP_420, false));
     ASSERT_TRUE(baseline.ok());
     EXPECT_FALSE(baseline.value().multiScan);
