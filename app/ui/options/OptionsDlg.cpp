@@ -137,8 +137,13 @@ void COptionsDlg::CreateControls() {
         const wxRect design =
             DialogRectToPixels(this, DialogRect{spec.x, spec.y, spec.width, spec.height});
         const wxSize least = LeastSize(control, spec);
-        const LayoutRole role = spec.kind == OptionsControlKind::kGroupBox ? LayoutRole::kGroupBox
-                                                                           : LayoutRole::kControl;
+        // The text edits also take what their row leaves free.
+        LayoutRole role = LayoutRole::kControl;
+        if (spec.kind == OptionsControlKind::kGroupBox) role = LayoutRole::kGroupBox;
+        if (spec.kind == OptionsControlKind::kTextEdit ||
+            spec.kind == OptionsControlKind::kPasswordEdit) {
+            role = LayoutRole::kEdit;
+        }
         items.push_back(
             {{design.x, design.y, design.width, design.height}, least.x, least.y, role});
         controls.push_back(control);
