@@ -235,8 +235,7 @@ wxWindow* CGalleryDlg::CreateControl(const ControlLayout& layout) {
                 // given back to the list (after a message box, or as the window comes to the
                 // front) comes from the list itself or from nowhere.
                 wxWindow* from = event.GetWindow();
-                const bool moved =
-                    from && from != m_listFiles && wxGetTopLevelParent(from) == this;
+                const bool moved = from && from != m_listFiles && wxGetTopLevelParent(from) == this;
                 if (moved && m_listFiles->GetEntries().empty() && !m_closing) {
                     // An empty list has nothing to select: the focus goes on to Add, which opens.
                     CallAfter([this] {

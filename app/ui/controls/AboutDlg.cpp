@@ -77,8 +77,8 @@ void CAboutDlg::FitToTexts(const std::vector<PlacedControl>& controls) {
         const wxSize least = control.role == LayoutRole::kGroupBox
                                  ? wxSize(control.window->GetBestSize().x, 0)
                                  : control.window->GetBestSize();
-        items.push_back({{design.x, design.y, design.width, design.height}, least.x, least.y,
-                         control.role});
+        items.push_back(
+            {{design.x, design.y, design.width, design.height}, least.x, least.y, control.role});
     }
     const wxRect client = DialogRectToPixels(this, kAboutClientSize);
     const FittedLayout fitted = FitDialogLayout(items, client.width, client.height);

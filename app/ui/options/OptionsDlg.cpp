@@ -84,9 +84,9 @@ wxSize LeastSize(wxWindow* control, const OptionsControlSpec& spec) {
             return {0, best.y};
         case OptionsControlKind::kTextEdit:
         case OptionsControlKind::kPasswordEdit: {
-            const int textWidth = control->GetParent()->ConvertDialogToPixels(
-                wxSize(spec.width - 2 * kEditFrameDialogUnits, 0)).x;
-            return {EditWidthForText(static_cast<wxTextCtrl*>(control), textWidth), best.y};
+            const wxSize text = control->GetParent()->ConvertDialogToPixels(
+                wxSize(spec.width - 2 * kEditFrameDialogUnits, 0));
+            return {EditWidthForText(static_cast<wxTextCtrl*>(control), text.x), best.y};
         }
         case OptionsControlKind::kDropDownList:
             return {spec.id == OptionsId::kTemplate ? 0 : best.x, best.y};

@@ -114,11 +114,15 @@ TEST_F(GalleryWindowTest, ClearListWithTheListFocusedDoesNotOpenAdd) {
 
     // The user moving the focus into the empty list still opens Add.
     real_input::ClickCentre(dialog->m_editAlbumName);
-    ASSERT_TRUE(real_input::RunUntil(
-        [&] { return wxWindow::FindFocus() == dialog->m_editAlbumName; }));
+    ASSERT_TRUE(
+        real_input::RunUntil([&] { return wxWindow::FindFocus() == dialog->m_editAlbumName; }));
     real_input::ClickCentre(dialog->m_listFiles);
     EXPECT_TRUE(
         real_input::RunUntil([&] { return dialog->m_listFiles->GetEntries().size() == 1; }));
+
+    // The menu chosen from is closed again: the window's keys are its own, and Escape closes it.
+    real_input::PressKey(WXK_ESCAPE);
+    EXPECT_TRUE(real_input::RunUntil([this] { return !m_dialog; }));
 }
 
 TEST_F(GalleryWindowTest, EnterOnAFocusedToolButtonGoesToTheNextEntryAndPressesNothing) {
