@@ -122,6 +122,15 @@ CGalleryDlg::CGalleryDlg(const GalleryServices& services, std::shared_ptr<CUiBri
 
     Bind(wxEVT_CHAR_HOOK, &CGalleryDlg::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &CGalleryDlg::OnClose, this);
+    // Which menus are open: their keys are theirs.
+    Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
+        ++m_openMenus;
+        event.Skip();
+    });
+    Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& event) {
+        if (m_openMenus > 0) --m_openMenus;
+        event.Skip();
+    });
     Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
         switch (event.GetId()) {
             case 1:
@@ -226,7 +235,12 @@ wxWindow* CGalleryDlg::CreateControl(const ControlLayout& layout) {
             m_listFiles->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnDblClkList(); });
             m_listFiles->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
                 event.Skip();
-                if (m_listFiles->GetEntries().empty() && !m_closing) {
+                // Only the user moving the focus here from another control opens Add; the focus
+                // given back to the list (after a message box, or as the window comes to the
+                // front) comes from the list itself or from nowhere.
+                wxWindow* from = event.GetWindow();
+                const bool moved = from && from != m_listFiles && wxGetTopLevelParent(from) == this;
+                if (moved && m_listFiles->GetEntries().empty() && !m_closing) {
                     // An empty list has nothing to select: the focus goes on to Add, which opens.
                     CallAfter([this] {
                         if (!m_listFiles->GetEntries().empty() || !m_listFiles->IsEnabled()) return;
@@ -394,18 +408,18 @@ void CGalleryDlg::ShowPromotionLine() {
 }
 
 void CGalleryDlg::OnCharHook(wxKeyEvent& event) {
+    // While a menu is open the keys are the menu's: Escape closes the menu only.
+    if (m_openMenus > 0) {
+        event.Skip();
+        return;
+    }
     switch (event.GetKeyCode()) {
         case WXK_RETURN:
-        case WXK_NUMPAD_ENTER: {
-            // Enter on a focused button clicks it, as in any dialog; anywhere else it is OK.
-            wxWindow* focus = wxWindow::FindFocus();
-            if (dynamic_cast<CImageButton*>(focus)) {
-                event.Skip();
-                return;
-            }
+        case WXK_NUMPAD_ENTER:
+            // The tool buttons draw themselves and are never the default button: Enter is the
+            // window's, wherever the focus is.
             OnOK();
             return;
-        }
         case WXK_ESCAPE:
             Close();
             return;

@@ -164,5 +164,6 @@ private:
     wxTimer m_timerRewind;
     wxCursor m_cursorRotate;
     bool m_closing = false;
+    int m_openMenus = 0;  ///< menus of the menu bar now open
     bool m_videoStarted = false;
 };

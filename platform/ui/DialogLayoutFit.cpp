@@ -120,6 +120,70 @@ bool AlignEdges(const std::vector<int>& designEdges, const std::vector<int>& fit
     return raised;
 }
 
+// The smallest group box whose design holds item `i`; -1 for none.
+int ContainerOf(const std::vector<LayoutItem>& items, size_t i) {
+    int container = -1;
+    for (size_t g = 0; g < items.size(); ++g) {
+        if (g == i || items[g].role != LayoutRole::kGroupBox) continue;
+        if (!Contains(items[g].design, items[i].design)) continue;
+        if (container < 0 || Contains(items[container].design, items[g].design)) {
+            container = static_cast<int>(g);
+        }
+    }
+    return container;
+}
+
+// The edits of each row take the width left free at the row's end, shared alike, and push what
+// lies to their right along. A row is what shares the first edit's rows and container.
+void WidenEditsIntoFreeWidth(const std::vector<LayoutItem>& items, int designClientWidth,
+                             int fittedClientWidth, std::vector<int>& left,
+                             std::vector<int>& right) {
+    std::vector<bool> done(items.size(), false);
+    for (size_t e = 0; e < items.size(); ++e) {
+        if (items[e].role != LayoutRole::kEdit || done[e]) continue;
+        const int container = ContainerOf(items, e);
+        std::vector<size_t> row;
+        for (size_t j = 0; j < items.size(); ++j) {
+            if (items[j].role == LayoutRole::kGroupBox) continue;
+            if (!RowsOverlap(items[j].design, items[e].design)) continue;
+            if (ContainerOf(items, j) != container) continue;
+            row.push_back(j);
+        }
+        size_t last = row.front();
+        std::vector<size_t> edits;
+        for (size_t j : row) {
+            if (items[j].design.Right() > items[last].design.Right()) last = j;
+            if (items[j].role == LayoutRole::kEdit) {
+                edits.push_back(j);
+                done[j] = true;
+            }
+        }
+        const int designEdge = container < 0 ? designClientWidth : items[container].design.Right();
+        const int fittedEdge = container < 0 ? fittedClientWidth : right[container];
+        const int margin = designEdge - items[last].design.Right();
+        const int free = fittedEdge - margin - right[last];
+        if (free <= 0) continue;
+        // Each edit grows by its share; whatever lies right of an edit moves by that edit's share.
+        const int count = static_cast<int>(edits.size());
+        std::vector<int> shift(items.size(), 0);
+        for (int k = 0; k < count; ++k) {
+            const size_t edit = edits[k];
+            const int share = free / count + (k < free % count ? 1 : 0);
+            for (size_t j : row) {
+                if (j == edit) {
+                    right[j] += share;
+                } else if (items[j].design.x >= items[edit].design.Right()) {
+                    shift[j] += share;
+                }
+            }
+        }
+        for (size_t j : row) {
+            left[j] += shift[j];
+            right[j] += shift[j];
+        }
+    }
+}
+
 }  // namespace
 
 FittedLayout FitDialogLayout(const std::vector<LayoutItem>& items, int clientWidth,
@@ -155,10 +219,13 @@ FittedLayout FitDialogLayout(const std::vector<LayoutItem>& items, int clientWid
     for (size_t i = 0; i < count; ++i) {
         // Controls that reached the designed right edge, or nearly, follow it out.
         if (designRight[i] >= rightmost - edgeSlack) right[i] = fittedRight;
+    }
+    fitted.clientWidth = std::max(clientWidth, fittedRight + (clientWidth - rightmost));
+    WidenEditsIntoFreeWidth(items, clientWidth, fitted.clientWidth, left, right);
+    for (size_t i = 0; i < count; ++i) {
         fitted.boxes[i].x = left[i];
         fitted.boxes[i].width = right[i] - left[i];
     }
-    fitted.clientWidth = std::max(clientWidth, fittedRight + (clientWidth - rightmost));
     return fitted;
 }
 

@@ -10,6 +10,7 @@ enum class LayoutRole {
     kControl,   ///< any control
     kGroupBox,  ///< a group box whose rectangle holds other controls (FitDialogLayout)
     kText,      ///< a one-line text that may widen within its row (FitToMinimumSizes)
+    kEdit,      ///< a one-line edit that shares the free width at its row's end (FitDialogLayout)
 };
 
 /// One control: its designed rectangle (already in pixels), the least size it needs (0 for
@@ -35,7 +36,10 @@ struct FittedLayout {
 /// rows along, keeping the designed gaps; group boxes widen around what they hold; left or right
 /// edges that lined up in the design keep lining up; controls that reached the designed right
 /// edge (within `edgeSlack` pixels) follow the new one, and the dialog widens to keep its right
-/// margin. Nothing is ever made smaller. Texts count as any control.
+/// margin. Nothing is ever made smaller. Texts count as any control. Then the edits of a row
+/// share alike the width left free at the row's end (between its last control and the right
+/// edge of its group box, or of the dialog, less the designed margin), moving what lies to their
+/// right along.
 FittedLayout FitDialogLayout(const std::vector<LayoutItem>& items, int clientWidth,
                              int clientHeight, int edgeSlack = 0);
 

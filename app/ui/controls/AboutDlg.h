@@ -4,12 +4,17 @@
 #include <wx/dialog.h>
 #include <wx/icon.h>
 
+#include <vector>
+
+#include "DialogLayoutFit.h"
+#include "DialogUnits.h"
 #include "HyperLink.h"
 
 class CProductClient;
 class IShellOpener;
 
-/// The About box, laid out in dialog units as its template gives it. Its texts come from the text
+/// The About box, laid out in dialog units as its template gives it, grown where a text needs more
+/// room under the toolkit's font (nothing is cut off). Its texts come from the text
 /// table (`texts`, or g_pProductClient when null; a missing key shows the key): the caption from
 /// AboutCaption, the group box from Development, then ProgName, Version, Email (the link, id
 /// 21006) and Copyright. A click on the e-mail line opens "mailto:" and the address through
@@ -22,4 +27,15 @@ public:
 
     /// The e-mail link.
     CHyperLink* m_linkEmail = nullptr;
+
+private:
+    /// A control and its rectangle in the template (dialog units).
+    struct PlacedControl {
+        wxWindow* window;
+        DialogRect rect;
+        LayoutRole role = LayoutRole::kControl;
+    };
+    /// Places the controls at their rectangles, each grown to the least size its text needs and
+    /// the others moved along, and sizes the box to hold them.
+    void FitToTexts(const std::vector<PlacedControl>& controls);
 };

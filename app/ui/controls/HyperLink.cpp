@@ -31,7 +31,9 @@ bool CHyperLink::Create(wxWindow* parent, wxWindowID id, const wxString& label, 
     SetForegroundColour(m_crLink);
     m_timer.SetOwner(this);
     Bind(wxEVT_LEFT_DOWN, &CHyperLink::OnLeftDown, this);
-    Bind(wxEVT_LEFT_DCLICK, &CHyperLink::OnLeftDown, this);
+    // The second press of a double click comes as a double-click event alone: it opens nothing
+    // more, so a double click opens the link once.
+    Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
     Bind(wxEVT_MOTION, &CHyperLink::OnMotion, this);
     Bind(wxEVT_TIMER, &CHyperLink::OnTimer, this);
     UpdateCursorAndName();

@@ -13,9 +13,10 @@ class IShellOpener;
 
 /// A link drawn by itself (the same on every GTK theme). A press opens `m_strLinkUrl` when that
 /// is longer than 5 characters; otherwise its text when that is longer than 5 characters, as a
-/// mail message ("mailto:" and the text) when the text holds "@" anywhere but at its start. The
-/// hand cursor shows only while the text is longer than 5 characters. Resting the mouse on it
-/// turns it red within 100 ms (a timer checks where the cursor is); leaving turns it blue again.
+/// mail message ("mailto:" and the text) when the text holds "@" anywhere but at its start; a
+/// double click opens it once. The hand cursor shows only while the text is longer than 5
+/// characters. Resting the mouse on it turns it red within 100 ms (a timer checks where the
+/// cursor is); leaving turns it blue again.
 /// Its accessible name is its text, its role a link.
 class CHyperLink : public wxGenericStaticText {
 public:

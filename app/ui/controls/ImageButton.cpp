@@ -181,7 +181,9 @@ bool CImageButton::Create(wxWindow* parent, wxWindowID id, const wxString& label
     Bind(wxEVT_SET_FOCUS, &CImageButton::OnFocusChange, this);
     Bind(wxEVT_KILL_FOCUS, &CImageButton::OnFocusChange, this);
     Bind(wxEVT_LEFT_DOWN, &CImageButton::OnLeftDown, this);
-    Bind(wxEVT_LEFT_DCLICK, &CImageButton::OnLeftDown, this);
+    // The second press of a double click comes as a double-click event alone; it is no press of
+    // its own, so a double click clicks once.
+    Bind(wxEVT_LEFT_DCLICK, [](wxMouseEvent&) {});
     Bind(wxEVT_LEFT_UP, &CImageButton::OnLeftUp, this);
     Bind(wxEVT_MOTION, &CImageButton::OnMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &CImageButton::OnLeave, this);
@@ -445,11 +447,6 @@ void CImageButton::OnKeyDown(wxKeyEvent& event) {
             m_keyDown = true;
             Repaint();
         }
-        return;
-    }
-    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
-        if (IsCheckStyle()) SetCheck(m_nStyle == 10 || !m_strGroup.empty() ? true : !m_bChecked);
-        Click();
         return;
     }
     event.Skip();

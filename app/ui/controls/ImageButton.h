@@ -23,7 +23,8 @@ struct ImageButtonDrawState {
 ///
 /// The owner learns of clicks through the standard wxEVT_BUTTON with the button's id (GetInt():
 /// the checked state); while it handles the click, IsSplitPressed() tells whether the press hit
-/// the split part. The space bar and Enter click it too. Its accessible name is its caption, or its
+/// the split part. The space bar clicks it too; Enter is the dialog's (the button is never the
+/// default button), and a double click clicks once. Its accessible name is its caption, or its
 /// tooltip text when the caption is empty, so a picture-only button keeps its action's name.
 class CImageButton : public wxControl {
 public:

@@ -16,6 +16,7 @@
 #include "AccessibleName.h"
 #include "DialogLayoutFit.h"
 #include "DialogUnits.h"
+#include "EditTextRoom.h"
 #include "FileUtils.h"
 #include "IPrompt.h"
 #include "ImageScaler.h"
@@ -29,6 +30,8 @@ namespace {
 
 // Larger preview pictures are not read; the shipped ones are a few kilobytes.
 constexpr size_t kMaxPreviewBytes = 32 * 1024 * 1024;
+// The frame of an edit in the template's design, on each side.
+constexpr int kEditFrameDialogUnits = 1;
 
 wxString ToWx(const std::string& text) {
     const wxString wide = wxString::FromUTF8(text);
@@ -68,17 +71,23 @@ wxWindow* CreateControl(wxWindow* parent, const OptionsControlSpec& spec, const 
 }
 
 // The least size the toolkit draws the control in without cutting it off; 0 where the design's
-// size is to be kept whatever the toolkit prefers (edits are as wide as designed, the template
-// list does not grow with long template names).
+// size is to be kept whatever the toolkit prefers (number edits are as wide as designed, the
+// template list does not grow with long template names). A text edit is to show as much text as
+// its designed width holds less a dialog unit of frame on each side, whatever room the toolkit's
+// frame and margins take.
 wxSize LeastSize(wxWindow* control, const OptionsControlSpec& spec) {
     const wxSize best = control->GetBestSize();
     switch (spec.kind) {
         case OptionsControlKind::kGroupBox:
             return {best.x, 0};
         case OptionsControlKind::kNumberEdit:
-        case OptionsControlKind::kTextEdit:
-        case OptionsControlKind::kPasswordEdit:
             return {0, best.y};
+        case OptionsControlKind::kTextEdit:
+        case OptionsControlKind::kPasswordEdit: {
+            const wxSize text = control->GetParent()->ConvertDialogToPixels(
+                wxSize(spec.width - 2 * kEditFrameDialogUnits, 0));
+            return {EditWidthForText(static_cast<wxTextCtrl*>(control), text.x), best.y};
+        }
         case OptionsControlKind::kDropDownList:
             return {spec.id == OptionsId::kTemplate ? 0 : best.x, best.y};
         case OptionsControlKind::kPreviewFrame:
@@ -128,8 +137,13 @@ void COptionsDlg::CreateControls() {
         const wxRect design =
             DialogRectToPixels(this, DialogRect{spec.x, spec.y, spec.width, spec.height});
         const wxSize least = LeastSize(control, spec);
-        const LayoutRole role = spec.kind == OptionsControlKind::kGroupBox ? LayoutRole::kGroupBox
-                                                                           : LayoutRole::kControl;
+        // The text edits also take what their row leaves free.
+        LayoutRole role = LayoutRole::kControl;
+        if (spec.kind == OptionsControlKind::kGroupBox) role = LayoutRole::kGroupBox;
+        if (spec.kind == OptionsControlKind::kTextEdit ||
+            spec.kind == OptionsControlKind::kPasswordEdit) {
+            role = LayoutRole::kEdit;
+        }
         items.push_back(
             {{design.x, design.y, design.width, design.height}, least.x, least.y, role});
         controls.push_back(control);

@@ -13,6 +13,9 @@ LayoutItem Control(LayoutRect box, int minWidth = 0, int minHeight = 0) {
 LayoutItem Group(LayoutRect box) {
     return {box, 0, 0, LayoutRole::kGroupBox};
 }
+LayoutItem Edit(LayoutRect box) {
+    return {box, 0, 0, LayoutRole::kEdit};
+}
 LayoutItem Text(LayoutRect box, int minWidth = 0, int minHeight = 0) {
     return {box, minWidth, minHeight, LayoutRole::kText};
 }
@@ -114,6 +117,32 @@ TEST(DialogLayoutFit, EdgesThatLinedUpKeepLiningUp) {
     EXPECT_EQ(fitted.boxes[7].Right(), 318);
     EXPECT_EQ(fitted.boxes[8].Right(), 318);
     EXPECT_EQ(fitted.clientWidth, 328);
+}
+
+TEST(DialogLayoutFit, EditsShareTheWidthLeftFreeAtTheirRowsEnd) {
+    const std::vector<LayoutItem> items = {
+        Group({10, 10, 200, 60}),          // 0
+        Control({20, 20, 30, 12}, 80, 0),  // 1: a label that needs 50 more widens the group
+        Control({60, 18, 140, 16}),        // 2: its control, which keeps its width
+        Control({20, 45, 28, 12}),         // 3: the row below: label, edit, label, edit
+        Edit({62, 42, 48, 16}),            // 4
+        Control({120, 45, 30, 12}),        // 5
+        Edit({160, 42, 38, 16}),           // 6: 12 from the group's edge
+        Edit({20, 80, 50, 16}),            // 7: below the group, alone in its row
+        Control({80, 80, 40, 16}),         // 8
+    };
+    const FittedLayout fitted = FitDialogLayout(items, 230, 100);
+    EXPECT_EQ(fitted.boxes[2], (LayoutRect{110, 18, 140, 16}));
+    EXPECT_EQ(fitted.boxes[0].Right(), 260);
+    EXPECT_EQ(fitted.clientWidth, 280);
+    // 50 pixels are free before the designed margin of 12: 25 for each edit.
+    EXPECT_EQ(fitted.boxes[3], items[3].design);
+    EXPECT_EQ(fitted.boxes[4], (LayoutRect{62, 42, 73, 16}));
+    EXPECT_EQ(fitted.boxes[5], (LayoutRect{145, 45, 30, 12}));
+    EXPECT_EQ(fitted.boxes[6], (LayoutRect{185, 42, 63, 16}));
+    // In the dialog's own row the edit takes what the dialog's growth left free.
+    EXPECT_EQ(fitted.boxes[7], (LayoutRect{20, 80, 100, 16}));
+    EXPECT_EQ(fitted.boxes[8], (LayoutRect{130, 80, 40, 16}));
 }
 
 TEST(FitToMinimumSizes, KeepsADesignThatSuffices) {
