@@ -98,4 +98,15 @@ wxPoint ListRowCentre(const wxWindow* listBox, int row) {
     return first < 0 ? wxPoint(-1, -1) : wxPoint(x, (first + last) / 2);
 }
 
+wxPoint WaitForListRow(const wxWindow* listBox, int row, int timeoutMs) {
+    wxPoint centre(-1, -1);
+    RunUntil(
+        [&] {
+            centre = ListRowCentre(listBox, row);
+            return centre != wxPoint(-1, -1);
+        },
+        timeoutMs);
+    return centre;
+}
+
 }  // namespace real_input

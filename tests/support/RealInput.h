@@ -42,4 +42,8 @@ void Type(const std::string& text);
 /// (-1, -1) when the row is not in view.
 wxPoint ListRowCentre(const wxWindow* listBox, int row);
 
+/// ListRowCentre once the toolkit has laid the row out (rows just added appear a moment later);
+/// (-1, -1) when it is not in view within `timeoutMs`.
+wxPoint WaitForListRow(const wxWindow* listBox, int row, int timeoutMs = 10000);
+
 }  // namespace real_input
