@@ -50,9 +50,13 @@ protected:
     }
 
     void ClickRow(CGalleryDlg* dialog, int row) {
-        const wxPoint centre = real_input::ListRowCentre(dialog->m_listFiles, row);
-        ASSERT_NE(centre, wxPoint(-1, -1)) << "row " << row;
-        real_input::ClickAt(dialog->m_listFiles, centre);
+        real_input::ClickAt(dialog->m_listFiles, RowCentre(dialog, row));
+    }
+
+    wxPoint RowCentre(CGalleryDlg* dialog, int row) {
+        const wxPoint centre = real_input::WaitForListRow(dialog->m_listFiles, row);
+        EXPECT_NE(centre, wxPoint(-1, -1)) << "row " << row;
+        return centre;
     }
 
     /// The values of the album file as it was last saved.
@@ -231,8 +235,7 @@ TEST_F(GalleryWindowListInputTest, DoubleClickOpensTheFileOfTheRowClicked) {
     for (int row : {2, 0}) {
         SCOPED_TRACE(row);
         m_opener->files.clear();
-        const wxPoint centre = real_input::ListRowCentre(dialog->m_listFiles, row);
-        real_input::DoubleClickAt(dialog->m_listFiles, centre);
+        real_input::DoubleClickAt(dialog->m_listFiles, RowCentre(dialog, row));
         ASSERT_TRUE(real_input::RunUntil([&] { return !m_opener->files.empty(); }));
         EXPECT_EQ(m_opener->files, std::vector<std::string>{m_photos[row]});
         ExpectShown(dialog, row, row == 0 ? "Sea" : "Hills");
@@ -275,11 +278,11 @@ TEST_F(GalleryWindowListInputTest, AfterAHoverSelectionTheClickedRowIsTheOneRemo
     CGalleryDlg* dialog = OpenWithPhotos();
     CFileListBox* list = dialog->m_listFiles;
     ASSERT_TRUE(list->IsInfoEnabled());
-    real_input::MoveTo(list, real_input::ListRowCentre(list, 1));
+    real_input::MoveTo(list, RowCentre(dialog, 1));
     ExpectShown(dialog, 1, "");
     EXPECT_TRUE(list->GetInfoWnd()->IsShown());
     // A right click switches it off, then a click on row 3 and Remove.
-    real_input::ClickAt(list, real_input::ListRowCentre(list, 1), wxMOUSE_BTN_RIGHT);
+    real_input::ClickAt(list, RowCentre(dialog, 1), wxMOUSE_BTN_RIGHT);
     ASSERT_FALSE(list->IsInfoEnabled());
     ClickRow(dialog, 3);
     ExpectShown(dialog, 3, "");
