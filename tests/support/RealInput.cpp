@@ -9,6 +9,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace real_input {
@@ -107,6 +108,17 @@ wxPoint WaitForListRow(const wxWindow* listBox, int row, int timeoutMs) {
         },
         timeoutMs);
     return centre;
+}
+
+bool ClickListRow(const wxWindow* listBox, int row) {
+    // Farther apart than the toolkit's double-click distance (a few pixels).
+    static int s_clicks = 0;
+    const wxPoint centre = WaitForListRow(listBox, row);
+    if (centre == wxPoint(-1, -1)) return false;
+    const int width = listBox->GetClientSize().x;
+    const int x = std::clamp(centre.x + (s_clicks++ % 2 == 0 ? -1 : 1) * width / 4, 0, width - 1);
+    ClickAt(listBox, wxPoint(x, centre.y));
+    return true;
 }
 
 }  // namespace real_input

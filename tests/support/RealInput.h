@@ -46,4 +46,9 @@ wxPoint ListRowCentre(const wxWindow* listBox, int row);
 /// (-1, -1) when it is not in view within `timeoutMs`.
 wxPoint WaitForListRow(const wxWindow* listBox, int row, int timeoutMs = 10000);
 
+/// One click on row `row` of a list box, once it is laid out; false when it is not in view.
+/// Each call clicks at another place of the row than the call before, so two quick clicks on one
+/// row stay two single clicks and never make a double click.
+bool ClickListRow(const wxWindow* listBox, int row);
+
 }  // namespace real_input

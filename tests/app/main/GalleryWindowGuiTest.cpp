@@ -42,9 +42,7 @@ bool IsIdle(CGalleryDlg* dialog) {
 
 // A click on the entry's row, as the user selects it.
 void SelectEntry(CGalleryDlg* dialog, int index) {
-    const wxPoint row = real_input::WaitForListRow(dialog->m_listFiles, index);
-    ASSERT_NE(row, wxPoint(-1, -1)) << "row " << index;
-    real_input::ClickAt(dialog->m_listFiles, row);
+    ASSERT_TRUE(real_input::ClickListRow(dialog->m_listFiles, index)) << "row " << index;
     ASSERT_EQ(dialog->m_listFiles->GetSelection(), index);
 }
 

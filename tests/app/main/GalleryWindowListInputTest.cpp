@@ -50,7 +50,7 @@ protected:
     }
 
     void ClickRow(CGalleryDlg* dialog, int row) {
-        real_input::ClickAt(dialog->m_listFiles, RowCentre(dialog, row));
+        EXPECT_TRUE(real_input::ClickListRow(dialog->m_listFiles, row)) << "row " << row;
     }
 
     wxPoint RowCentre(CGalleryDlg* dialog, int row) {
