@@ -17,8 +17,13 @@ void MoveListKeyboardCursor(wxListBox* list, int row) {
     list->GTKEnableEvents();
 }
 
-bool IsHandlingKeyPress() {
+ToolkitInput CurrentToolkitInput() {
     std::unique_ptr<GdkEvent, decltype(&gdk_event_free)> event(gtk_get_current_event(),
                                                                &gdk_event_free);
-    return event != nullptr && gdk_event_get_event_type(event.get()) == GDK_KEY_PRESS;
+    if (event == nullptr || gdk_event_get_event_type(event.get()) != GDK_KEY_PRESS)
+        return ToolkitInput::kOther;
+    guint key = 0;
+    gdk_event_get_keyval(event.get(), &key);
+    const bool enter = key == GDK_KEY_Return || key == GDK_KEY_KP_Enter || key == GDK_KEY_ISO_Enter;
+    return enter ? ToolkitInput::kEnterKey : ToolkitInput::kOtherKey;
 }

@@ -9,6 +9,11 @@
 /// a row out of range.
 void MoveListKeyboardCursor(wxListBox* list, int row);
 
-/// The toolkit is handling a key press right now (as opposed to a mouse click or nothing): tells
-/// a list's activation by Enter from one by a double click.
-bool IsHandlingKeyPress();
+/// What the toolkit is handling right now; tells a list's activation by a key from one by a
+/// double click.
+enum class ToolkitInput {
+    kEnterKey,  ///< a press of Enter, the main or the keypad one
+    kOtherKey,  ///< a press of any other key
+    kOther,     ///< a mouse event, or nothing
+};
+ToolkitInput CurrentToolkitInput();

@@ -145,31 +145,42 @@ void CFileListBox::DoClear() {
 }
 
 bool CFileListBox::TryBefore(wxEvent& event) {
-    if (event.GetEventType() == wxEVT_LISTBOX_DCLICK && event.GetEventObject() == this &&
-        IsHandlingKeyPress()) {
-        // wxGTK turns Enter in a list into a double click before any key event is made. Enter
-        // here is what it is anywhere in the window: the window's own key, never an open.
-        wxWindow* window = wxGetTopLevelParent(this);
-        if (window != nullptr) {
-            wxKeyEvent enter(wxEVT_CHAR_HOOK);
-            enter.m_keyCode = WXK_RETURN;
-            enter.SetEventObject(window);
-            window->HandleWindowEvent(enter);
-        }
-        return true;
-    }
-    // wxGTK sends the selection event from GTK's selection-changed signal, after the list shows
-    // the new row. This runs before every handler, the owner's bound on this list included, so
-    // whoever handles the event reads the new row; an event that brings no new row ends here.
-    if (event.GetEventType() == wxEVT_LISTBOX && event.GetEventObject() == this && !m_forwarding) {
-        const int shown = GetSelection();
-        if (m_applying || shown == wxNOT_FOUND || shown == m_reportedRow) return true;
-        m_reportedRow = shown;
-        auto& select = static_cast<wxCommandEvent&>(event);
-        select.SetInt(shown);
-        select.SetString(wxString::FromUTF8(m_entries[shown]));
+    // This runs before every handler of the list's own events, the owner's bound on this list
+    // included.
+    if (event.GetEventObject() == this) {
+        if (event.GetEventType() == wxEVT_LISTBOX_DCLICK && HandledAsKey()) return true;
+        if (event.GetEventType() == wxEVT_LISTBOX && !m_forwarding &&
+            !TakeUserSelection(static_cast<wxCommandEvent&>(event)))
+            return true;
     }
     return wxListBox::TryBefore(event);
+}
+
+bool CFileListBox::TakeUserSelection(wxCommandEvent& event) {
+    // wxGTK sends the event from GTK's selection-changed signal, when the list already shows the
+    // new row; whoever handles it reads that row.
+    const int shown = GetSelection();
+    if (m_applying || shown == wxNOT_FOUND || shown == m_reportedRow) return false;
+    m_reportedRow = shown;
+    event.SetInt(shown);
+    event.SetString(wxString::FromUTF8(m_entries[shown]));
+    return true;
+}
+
+bool CFileListBox::HandledAsKey() {
+    // GTK and wxGTK make a double click of Enter and Space in a list before any key event is
+    // made. Enter here is what it is anywhere in the window, the window's own key; Space is no key
+    // of this list. Only the mouse double clicks.
+    const ToolkitInput input = CurrentToolkitInput();
+    if (input == ToolkitInput::kOther) return false;
+    wxWindow* window = wxGetTopLevelParent(this);
+    if (input == ToolkitInput::kEnterKey && window != nullptr) {
+        wxKeyEvent enter(wxEVT_CHAR_HOOK);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(window);
+        window->HandleWindowEvent(enter);
+    }
+    return true;
 }
 
 // ---- accessibility ----

@@ -30,7 +30,9 @@ class CVideoPreview;
 /// Keys, with at least one entry and a selected entry c (otherwise they do nothing):
 /// Delete sends EVT_SET_DESCRIPTION with ""; Insert sends EVT_SET_DESCRIPTION with the file name
 /// without its extension; Left and Right send EVT_TURN_ENTRY with -90 and 90; afterwards entry c
-/// is selected again. Other keys move the selection as usual.
+/// is selected again. Other keys move the selection as usual, from the row shown. Enter in the
+/// list is the window's key (wxEVT_CHAR_HOOK with WXK_RETURN to the top-level window) and Space
+/// does nothing: only a double click sends wxEVT_LISTBOX_DCLICK.
 ///
 /// Info window: after CreateInfoWnd, a right click switches hover info on or off and keeps the
 /// choice in the marker file "info" of the program folder. While it is on, the mouse over entry i
@@ -94,6 +96,10 @@ protected:
 
 private:
     void ApplyToControl(int selection);
+    /// A selection event from the toolkit: false when it brings no new row (it then ends here).
+    bool TakeUserSelection(wxCommandEvent& event);
+    /// A double click that the toolkit made of a key: handled as that key, true.
+    bool HandledAsKey();
     void ReadRowsFromControl();
     void UpdateAccessibility();
     void OnMotion(wxMouseEvent& event);

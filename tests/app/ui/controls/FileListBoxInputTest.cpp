@@ -110,10 +110,15 @@ TEST_F(FileListBoxInputTest, KeysActOnTheHighlightedRowAndEnterIsTheWindowsKey) 
         EXPECT_EQ(m_frame->Seen()[0].text, c.text);
         EXPECT_EQ(m_list->GetSelection(), c.row);
     }
-    // Enter in the list is the window's Enter, not a double click; a double click is one.
+    // Enter in the list is the window's Enter, not a double click; Space is nothing of either;
+    // a double click is one.
     real_input::PressKey(WXK_RETURN);
     EXPECT_EQ(m_enterKeys, 1);
     EXPECT_TRUE(m_doubleClicks.empty());
+    real_input::PressKey(WXK_SPACE);
+    EXPECT_EQ(m_enterKeys, 1);
+    EXPECT_TRUE(m_doubleClicks.empty());
+    EXPECT_EQ(m_list->GetSelection(), 0);
     real_input::DoubleClickAt(m_list, real_input::WaitForListRow(m_list, 2));
     ASSERT_TRUE(real_input::RunUntil([this] { return !m_doubleClicks.empty(); }));
     EXPECT_EQ(m_doubleClicks, std::vector<int>{2});
