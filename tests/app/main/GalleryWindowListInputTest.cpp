@@ -41,8 +41,8 @@ protected:
 
     /// Four photos: "Sea", a new file, "Hills" turned by 90, a new file.
     CGalleryDlg* OpenWithPhotos() {
-        m_photos = {Photo("a.jpg", 64, 48), Photo("b.jpg", 48, 64), Photo("Summer.beach.jpg", 64, 64),
-                    Photo("d.jpg", 80, 40)};
+        m_photos = {Photo("a.jpg", 64, 48), Photo("b.jpg", 48, 64),
+                    Photo("Summer.beach.jpg", 64, 64), Photo("d.jpg", 80, 40)};
         return OpenWith({{m_photos[0], "Sea;0"},
                          {m_photos[1], ""},
                          {m_photos[2], "Hills;90"},
@@ -148,9 +148,8 @@ TEST_F(GalleryWindowListInputTest, UpAndDownKeysAndEnterShowTheNextEntry) {
         int row;
         std::string description;
     } cases[] = {
-        {WXK_DOWN, 1, ""},      {WXK_DOWN, 2, "Hills"}, {WXK_UP, 1, ""},
-        {WXK_RETURN, 2, "Hills"}, {WXK_RETURN, 3, ""},  {WXK_RETURN, 3, ""},
-        {WXK_UP, 2, "Hills"},
+        {WXK_DOWN, 1, ""},   {WXK_DOWN, 2, "Hills"}, {WXK_UP, 1, ""},      {WXK_RETURN, 2, "Hills"},
+        {WXK_RETURN, 3, ""}, {WXK_RETURN, 3, ""},    {WXK_UP, 2, "Hills"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << " to row " << c.row);
@@ -251,10 +250,8 @@ TEST_F(GalleryWindowListInputTest, RemoveUpAndDownButtonsActOnTheHighlightedRow)
         std::vector<std::string> order;
         int selectedAfter;
     } cases[] = {
-        {"Down", 1, {p[0], p[2], p[1], p[3]}, 2},
-        {"Up", 3, {p[0], p[2], p[3], p[1]}, 2},
-        {"Remove", 1, {p[0], p[3], p[1]}, 1},
-        {"Up", 1, {p[3], p[0], p[1]}, 0},
+        {"Down", 1, {p[0], p[2], p[1], p[3]}, 2}, {"Up", 3, {p[0], p[2], p[3], p[1]}, 2},
+        {"Remove", 1, {p[0], p[3], p[1]}, 1},     {"Up", 1, {p[3], p[0], p[1]}, 0},
         {"Remove", 2, {p[3], p[0]}, 1},
     };
     for (const auto& c : cases) {

@@ -62,7 +62,7 @@ TEST_F(FileListBoxInputTest, EveryNewRowReachesTheOwnerOnceWithTheListAnsweringI
         int row;
         bool reported;
     } cases[] = {
-        {"click", 2, true}, {"click", 2, false}, {"down", 3, true}, {"up", 2, true},
+        {"click", 2, true}, {"click", 2, false}, {"down", 3, true},  {"up", 2, true},
         {"click", 0, true}, {"code", 1, false},  {"click", 0, true}, {"code", 2, false},
         {"down", 3, true},  {"code", 0, false},  {"up", 0, false},
     };
