@@ -231,8 +231,15 @@ wxWindow* CGalleryDlg::CreateControl(const ControlLayout& layout) {
         case ControlKind::kListBox: {
             m_listFiles = new CFileListBox(m_panel, id);
             m_listFiles->SetName("File list");
-            m_listFiles->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelChangeList(); });
-            m_listFiles->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnDblClkList(); });
+            // The list has taken the new row before these run; the events go on up as usual.
+            m_listFiles->Bind(wxEVT_LISTBOX, [this](wxCommandEvent& event) {
+                event.Skip();
+                OnSelChangeList();
+            });
+            m_listFiles->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent& event) {
+                event.Skip();
+                OnDblClkList();
+            });
             m_listFiles->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
                 event.Skip();
                 // Only the user moving the focus here from another control opens Add; the focus

@@ -3,16 +3,52 @@
 
 #include <gdk/gdk.h>
 #include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 #include <wx/app.h>
 #include <wx/listbox.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace real_input {
 namespace {
+
+/// Where and when the last single click was given.
+struct LastClick {
+    int button = 0;
+    wxPoint screenPoint;
+    std::chrono::steady_clock::time_point time;
+};
+LastClick g_lastClick;
+
+/// GTK's double-click time and distance, as this display's settings give them.
+std::chrono::milliseconds DoubleClickTime() {
+    gint time = 400;
+    if (GtkSettings* settings = gtk_settings_get_default())
+        g_object_get(settings, "gtk-double-click-time", &time, nullptr);
+    return std::chrono::milliseconds(time);
+}
+int DoubleClickDistance() {
+    gint distance = 5;
+    if (GtkSettings* settings = gtk_settings_get_default())
+        g_object_get(settings, "gtk-double-click-distance", &distance, nullptr);
+    return distance;
+}
+
+/// A click near the last one and soon after it would be a double click: wait (running the event
+/// loop) until it would not, as a user clicking twice on purpose does.
+void WaitOutDoubleClick(int button, const wxPoint& screenPoint) {
+    const wxPoint apart = screenPoint - g_lastClick.screenPoint;
+    if (button != g_lastClick.button || std::abs(apart.x) > DoubleClickDistance() ||
+        std::abs(apart.y) > DoubleClickDistance())
+        return;
+    const auto free = g_lastClick.time + DoubleClickTime() + std::chrono::milliseconds(50);
+    RunUntil([&] { return std::chrono::steady_clock::now() >= free; }, 5000);
+}
 
 void FlushToServer() {
     GdkDisplay* display = gdk_display_get_default();
@@ -48,7 +84,10 @@ void MoveTo(const wxWindow* window, const wxPoint& clientPoint) {
 }
 
 void ClickAt(const wxWindow* window, const wxPoint& clientPoint, int button) {
+    const wxPoint screenPoint = window->ClientToScreen(clientPoint);
+    WaitOutDoubleClick(button, screenPoint);
     MoveTo(window, clientPoint);
+    g_lastClick = {button, screenPoint, std::chrono::steady_clock::now()};
     wxUIActionSimulator input;
     input.MouseDown(button);
     Settle();
@@ -96,6 +135,28 @@ wxPoint ListRowCentre(const wxWindow* listBox, int row) {
         }
     }
     return first < 0 ? wxPoint(-1, -1) : wxPoint(x, (first + last) / 2);
+}
+
+wxPoint WaitForListRow(const wxWindow* listBox, int row, int timeoutMs) {
+    wxPoint centre(-1, -1);
+    RunUntil(
+        [&] {
+            centre = ListRowCentre(listBox, row);
+            return centre != wxPoint(-1, -1);
+        },
+        timeoutMs);
+    return centre;
+}
+
+bool ClickListRow(const wxWindow* listBox, int row) {
+    // Farther apart than the toolkit's double-click distance (a few pixels).
+    static int s_clicks = 0;
+    const wxPoint centre = WaitForListRow(listBox, row);
+    if (centre == wxPoint(-1, -1)) return false;
+    const int width = listBox->GetClientSize().x;
+    const int x = std::clamp(centre.x + (s_clicks++ % 2 == 0 ? -1 : 1) * width / 4, 0, width - 1);
+    ClickAt(listBox, wxPoint(x, centre.y));
+    return true;
 }
 
 }  // namespace real_input

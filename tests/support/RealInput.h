@@ -20,7 +20,8 @@ void Settle();
 /// Moves the pointer to `clientPoint` of `window`.
 void MoveTo(const wxWindow* window, const wxPoint& clientPoint);
 
-/// One press and release of `button` (wxMOUSE_BTN_LEFT, _RIGHT, _MIDDLE) at `clientPoint`.
+/// One press and release of `button` (wxMOUSE_BTN_LEFT, _RIGHT, _MIDDLE) at `clientPoint`; a
+/// click near the last one first waits out the double-click time, so it is never a double click.
 void ClickAt(const wxWindow* window, const wxPoint& clientPoint,
              int button = wxMOUSE_BTN_LEFT);
 
@@ -41,5 +42,14 @@ void Type(const std::string& text);
 /// The middle of row `row` of a list box as the toolkit lays it out, in its client pixels;
 /// (-1, -1) when the row is not in view.
 wxPoint ListRowCentre(const wxWindow* listBox, int row);
+
+/// ListRowCentre once the toolkit has laid the row out (rows just added appear a moment later);
+/// (-1, -1) when it is not in view within `timeoutMs`.
+wxPoint WaitForListRow(const wxWindow* listBox, int row, int timeoutMs = 10000);
+
+/// One click on row `row` of a list box, once it is laid out; false when it is not in view.
+/// Each call clicks at another place of the row than the call before, so two quick clicks on one
+/// row stay two single clicks and never make a double click.
+bool ClickListRow(const wxWindow* listBox, int row);
 
 }  // namespace real_input

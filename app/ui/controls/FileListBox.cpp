@@ -8,6 +8,7 @@
 #include "FileInfoText.h"
 #include "InfoMarkerFile.h"
 #include "InfoWnd.h"
+#include "NativeListBox.h"
 #include "VideoPreview.h"
 
 namespace {
@@ -21,7 +22,6 @@ CFileListBox::CFileListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     : wxListBox(parent, id, pos, size, 0, nullptr,
                 wxLB_SINGLE | wxLB_HSCROLL | wxLB_ALWAYS_SB | wxWANTS_CHARS, wxDefaultValidator,
                 "File list") {
-    Bind(wxEVT_LISTBOX, &CFileListBox::OnSelect, this);
     Bind(wxEVT_MOTION, &CFileListBox::OnMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &CFileListBox::OnLeave, this);
     Bind(wxEVT_RIGHT_UP, &CFileListBox::OnRightUp, this);
@@ -37,19 +37,17 @@ CFileListBox::~CFileListBox() {
 
 void CFileListBox::SetEntries(const std::vector<std::string>& paths, int selection) {
     m_entries = paths;
-    m_selection =
-        selection >= 0 && selection < static_cast<int>(m_entries.size()) ? selection : wxNOT_FOUND;
     m_nHoverItem = -1;
-    ApplyToControl();
+    ApplyToControl(selection);
 }
 
 std::string CFileListBox::GetSelectedPath() const {
-    return m_selection == wxNOT_FOUND ? std::string() : m_entries[m_selection];
+    const int selection = GetSelection();
+    return selection == wxNOT_FOUND ? std::string() : m_entries[selection];
 }
 
 void CFileListBox::SetSelection(int n) {
-    m_selection = n >= 0 && n < static_cast<int>(m_entries.size()) ? n : wxNOT_FOUND;
-    ApplyToControl();
+    ApplyToControl(n);
 }
 
 void CFileListBox::DoSetSelection(int n, bool select) {
@@ -59,12 +57,14 @@ void CFileListBox::DoSetSelection(int n, bool select) {
     }
     if (select) {
         SetSelection(n);
-    } else if (n == m_selection) {
+    } else if (n == GetSelection()) {
         SetSelection(wxNOT_FOUND);
     }
 }
 
-void CFileListBox::ApplyToControl() {
+// Brings the GTK list to the model's rows with `selection` (nothing when out of range) highlighted.
+void CFileListBox::ApplyToControl(int selection) {
+    if (selection < 0 || selection >= static_cast<int>(m_entries.size())) selection = wxNOT_FOUND;
     m_applying = true;
     bool same = GetCount() == m_entries.size();
     for (unsigned int i = 0; same && i < GetCount(); ++i)
@@ -77,14 +77,20 @@ void CFileListBox::ApplyToControl() {
         if (!rows.empty()) wxListBox::DoInsertItems(rows, 0, nullptr, wxClientData_None);
     }
     const int shown = wxListBox::GetSelection();
-    if (m_selection != shown) {
-        if (m_selection == wxNOT_FOUND) {
+    if (selection != shown) {
+        if (selection == wxNOT_FOUND) {
             wxListBox::DoSetSelection(shown, false);
         } else {
-            wxListBox::DoSetSelection(m_selection, true);
-            EnsureVisible(m_selection);
+            wxListBox::DoSetSelection(selection, true);
+            EnsureVisible(selection);
         }
     }
+    // Up and Down go on from the row shown, not from the row the user last went to.
+    if (selection != wxNOT_FOUND) MoveListKeyboardCursor(this, selection);
+    // The owner set this row itself. wxListBox reports a click only on a row other than the one
+    // it last reported, so it learns of this row too: a later click on that older row counts.
+    m_reportedRow = selection;
+    DoChangeSingleSelection(selection);
     m_applying = false;
 }
 
@@ -97,31 +103,34 @@ void CFileListBox::ReadRowsFromControl() {
 int CFileListBox::DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos,
                                 void** clientData, wxClientDataType type) {
     const bool applying = m_applying;
+    int selection = applying ? wxNOT_FOUND : GetSelection();
     m_applying = true;
     const int result = wxListBox::DoInsertItems(items, pos, clientData, type);
     m_applying = applying;
     if (applying) return result;
-    if (m_selection != wxNOT_FOUND && m_selection >= static_cast<int>(pos))
-        m_selection += static_cast<int>(items.GetCount());
+    if (selection != wxNOT_FOUND && selection >= static_cast<int>(pos))
+        selection += static_cast<int>(items.GetCount());
     ReadRowsFromControl();
-    ApplyToControl();
+    ApplyToControl(selection);
     return result;
 }
 
 void CFileListBox::DoDeleteOneItem(unsigned int n) {
     const bool applying = m_applying;
+    int selection = applying ? wxNOT_FOUND : GetSelection();
     m_applying = true;
+    // GTK clears the whole selection with any deleted row; the model puts it back below.
     wxListBox::DoDeleteOneItem(n);
     m_applying = applying;
     if (applying) return;
-    if (m_selection == static_cast<int>(n)) {
-        m_selection = wxNOT_FOUND;
-    } else if (m_selection > static_cast<int>(n)) {
-        --m_selection;
+    if (selection == static_cast<int>(n)) {
+        selection = wxNOT_FOUND;
+    } else if (selection > static_cast<int>(n)) {
+        --selection;
     }
     m_nHoverItem = -1;
     ReadRowsFromControl();
-    ApplyToControl();
+    ApplyToControl(selection);
 }
 
 void CFileListBox::DoClear() {
@@ -131,27 +140,47 @@ void CFileListBox::DoClear() {
     m_applying = applying;
     if (applying) return;
     m_entries.clear();
-    m_selection = wxNOT_FOUND;
     m_nHoverItem = -1;
+    ApplyToControl(wxNOT_FOUND);
 }
 
-void CFileListBox::OnSelect(wxCommandEvent& event) {
-    if (m_forwarding) {
-        event.Skip();
-        return;
+bool CFileListBox::TryBefore(wxEvent& event) {
+    // This runs before every handler of the list's own events, the owner's bound on this list
+    // included.
+    if (event.GetEventObject() == this) {
+        if (event.GetEventType() == wxEVT_LISTBOX_DCLICK && HandledAsKey()) return true;
+        if (event.GetEventType() == wxEVT_LISTBOX && !m_forwarding &&
+            !TakeUserSelection(static_cast<wxCommandEvent&>(event)))
+            return true;
     }
-    if (m_applying) return;
-    const int shown = wxListBox::GetSelection();
-    if (shown == wxNOT_FOUND || shown >= static_cast<int>(m_entries.size())) {
-        // GTK reports a cleared selection the user cannot make: show the model's again.
-        ApplyToControl();
-        return;
-    }
-    if (shown == m_selection) return;
-    m_selection = shown;
+    return wxListBox::TryBefore(event);
+}
+
+bool CFileListBox::TakeUserSelection(wxCommandEvent& event) {
+    // wxGTK sends the event from GTK's selection-changed signal, when the list already shows the
+    // new row; whoever handles it reads that row.
+    const int shown = GetSelection();
+    if (m_applying || shown == wxNOT_FOUND || shown == m_reportedRow) return false;
+    m_reportedRow = shown;
     event.SetInt(shown);
     event.SetString(wxString::FromUTF8(m_entries[shown]));
-    event.Skip();
+    return true;
+}
+
+bool CFileListBox::HandledAsKey() {
+    // GTK and wxGTK make a double click of Enter and Space in a list before any key event is
+    // made. Enter here is what it is anywhere in the window, the window's own key; Space is no key
+    // of this list. Only the mouse double clicks.
+    const ToolkitInput input = CurrentToolkitInput();
+    if (input == ToolkitInput::kOther) return false;
+    wxWindow* window = wxGetTopLevelParent(this);
+    if (input == ToolkitInput::kEnterKey && window != nullptr) {
+        wxKeyEvent enter(wxEVT_CHAR_HOOK);
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(window);
+        window->HandleWindowEvent(enter);
+    }
+    return true;
 }
 
 // ---- accessibility ----
@@ -184,10 +213,11 @@ void CFileListBox::CreateInfoWnd(const std::string& programFolder,
 }
 
 std::string CFileListBox::GetFileInfoText() const {
-    if (m_selection == wxNOT_FOUND) return {};
+    const int selection = GetSelection();
+    if (selection == wxNOT_FOUND) return {};
     const int width = m_videoPreview ? m_videoPreview->GetVideoWidth() : 0;
     const int height = m_videoPreview ? m_videoPreview->GetVideoHeight() : 0;
-    return ::GetFileInfoText(m_entries[m_selection], width, height, m_texts);
+    return ::GetFileInfoText(m_entries[selection], width, height, m_texts);
 }
 
 void CFileListBox::HoverAt(const wxPoint& clientPoint) {
@@ -244,7 +274,7 @@ bool CFileListBox::HandleKey(int keyCode) {
         keyCode != WXK_INSERT && keyCode != WXK_NUMPAD_DELETE && keyCode != WXK_NUMPAD_INSERT)
         return false;
     if (m_entries.empty()) return false;
-    const int entry = m_selection;
+    const int entry = GetSelection();
     if (entry == wxNOT_FOUND) return true;
     if (keyCode == WXK_LEFT || keyCode == WXK_RIGHT) {
         wxCommandEvent turn(EVT_TURN_ENTRY);

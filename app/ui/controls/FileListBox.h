@@ -15,17 +15,24 @@ class CVideoPreview;
 
 /// A single-selection list of the album's paths, in album order, never sorted.
 ///
-/// The rows and the selection are held here (the model) and applied to the GTK list, never read
-/// back from it: GetSelection() is the model's, and the GTK list's own quirks (a deleted row
-/// clearing the selection, stray selection events, asserts on out-of-range rows) cannot change it.
-/// The owner sets both with SetEntries / SetSelection (the wxListBox item functions keep the model
-/// in step too). A selection by the user reaches the owner as wxEVT_LISTBOX (GetInt(): the row,
-/// GetString(): the path); programmatic changes send nothing, as with any wxListBox.
+/// The rows are held here (the model) and applied to the GTK list, never read back from it. The
+/// selection is the row the list highlights, whoever changed it: GetSelection() asks the list, so
+/// it never answers an older row than the one on screen. The owner sets rows and selection with
+/// SetEntries / SetSelection (the wxListBox item functions keep the model in step too); an entry
+/// deleted or inserted keeps the selection on its entry, and a row out of range selects nothing.
+///
+/// A selection by the user (click, keys, the list's own focus) reaches the owner as wxEVT_LISTBOX
+/// (GetInt(): the row, GetString(): the path) once per new row: the list takes the row before any
+/// handler runs, so the owner reads the new row from GetSelection() in its handler. A selection
+/// event that reports the row the owner already knows ends at the list. Programmatic changes send
+/// nothing, as with any wxListBox.
 ///
 /// Keys, with at least one entry and a selected entry c (otherwise they do nothing):
 /// Delete sends EVT_SET_DESCRIPTION with ""; Insert sends EVT_SET_DESCRIPTION with the file name
 /// without its extension; Left and Right send EVT_TURN_ENTRY with -90 and 90; afterwards entry c
-/// is selected again. Other keys move the selection as usual.
+/// is selected again. Other keys move the selection as usual, from the row shown. Enter in the
+/// list is the window's key (wxEVT_CHAR_HOOK with WXK_RETURN to the top-level window) and Space
+/// does nothing: only a double click sends wxEVT_LISTBOX_DCLICK.
 ///
 /// Info window: after CreateInfoWnd, a right click switches hover info on or off and keeps the
 /// choice in the marker file "info" of the program folder. While it is on, the mouse over entry i
@@ -46,8 +53,6 @@ public:
     /// The selected row's path; "" with no selection.
     std::string GetSelectedPath() const;
 
-    /// The selected row, wxNOT_FOUND (-1) for none.
-    int GetSelection() const override { return m_selection; }
     /// Selects row `n`; wxNOT_FOUND or a row out of range clears the selection. Sends no event.
     void SetSelection(int n) override;
 
@@ -80,6 +85,8 @@ public:
     void SetName(const wxString& name) override;
 
 protected:
+    /// Takes the user's new row before any handler of the selection event runs.
+    bool TryBefore(wxEvent& event) override;
     int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
                       wxClientDataType type) override;
     void DoDeleteOneItem(unsigned int n) override;
@@ -88,19 +95,22 @@ protected:
     void DoSetToolTip(wxToolTip* tip) override;
 
 private:
-    void ApplyToControl();
+    void ApplyToControl(int selection);
+    /// A selection event from the toolkit: false when it brings no new row (it then ends here).
+    bool TakeUserSelection(wxCommandEvent& event);
+    /// A double click that the toolkit made of a key: handled as that key, true.
+    bool HandledAsKey();
     void ReadRowsFromControl();
     void UpdateAccessibility();
-    void OnSelect(wxCommandEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnLeave(wxMouseEvent& event);
     void OnRightUp(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
 
     std::vector<std::string> m_entries;
-    int m_selection = wxNOT_FOUND;
-    bool m_applying = false;    ///< the control is being changed from the model
-    bool m_forwarding = false;  ///< our own selection event is on its way to the owner
+    int m_reportedRow = wxNOT_FOUND;  ///< the selected row as the owner last heard or set it
+    bool m_applying = false;          ///< the control is being changed from the model
+    bool m_forwarding = false;        ///< our own selection event is on its way to the owner
 
     CInfoWnd* m_pInfoWnd = nullptr;
     bool m_bInfoEnabled = false;

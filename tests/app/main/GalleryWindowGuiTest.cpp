@@ -22,6 +22,7 @@
 #include "PhotoPreview.h"
 #include "PromoList.h"
 #include "PublishRules.h"
+#include "RealInput.h"
 #include "UnfinishedGallery.h"
 #include "VideoPreview.h"
 
@@ -40,9 +41,10 @@ bool IsIdle(CGalleryDlg* dialog) {
     return dialog->Run().Phase() == RunPhase::kIdle;
 }
 
+// A click on the entry's row, as the user selects it.
 void SelectEntry(CGalleryDlg* dialog, int index) {
-    dialog->m_listFiles->SetSelection(index);
-    dialog->OnSelChangeList();
+    ASSERT_TRUE(real_input::ClickListRow(dialog->m_listFiles, index)) << "row " << index;
+    ASSERT_EQ(dialog->m_listFiles->GetSelection(), index);
 }
 
 }  // namespace
@@ -256,16 +258,12 @@ TEST_F(GalleryWindowTest, ClearListDescriptionsFromFileNamesAndEnter) {
     dialog->OnAdd();
     dialog->m_editAlbumName->SetValue("Trip");
     SelectEntry(dialog, 0);
-    dialog->OnTurnEntry(true);
+    real_input::PressKey(WXK_RIGHT);
 
-    // Enter through the window's key hook, with the focus in the list: the next entry, and at the
-    // last one the selection stays; the window never closes. The clip shows in the clip preview.
-    dialog->m_listFiles->SetFocus();
+    // Enter with the focus in the list: the next entry, and at the last one the selection stays;
+    // the window never closes. The clip shows in the clip preview.
     for (int expected : {1, 2, 2}) {
-        wxKeyEvent enter(wxEVT_CHAR_HOOK);
-        enter.m_keyCode = WXK_RETURN;
-        enter.SetEventObject(dialog->m_listFiles);
-        dialog->GetEventHandler()->ProcessEvent(enter);
+        real_input::PressKey(WXK_RETURN);
         EXPECT_EQ(dialog->m_listFiles->GetSelection(), expected);
     }
     EXPECT_TRUE(dialog->IsShown());
@@ -308,8 +306,9 @@ TEST_F(GalleryWindowTest, ClearListDescriptionsFromFileNamesAndEnter) {
     EXPECT_EQ(m_opener->urls, std::vector<std::string>{"file://" + m_program + "help/index.html"});
     m_pickers.files = {a};
     dialog->OnAdd();
-    SelectEntry(dialog, 0);
-    dialog->OnDblClkList();
+    real_input::DoubleClickAt(dialog->m_listFiles,
+                              real_input::WaitForListRow(dialog->m_listFiles, 0));
+    ASSERT_TRUE(real_input::RunUntil([this] { return !m_opener->files.empty(); }));
     EXPECT_EQ(m_opener->files, std::vector<std::string>{a});
 
     // Escape closes the window.
