@@ -35,7 +35,8 @@ std::map<std::string, std::string> Tree(const std::string& root) {
 }
 
 /// "" when the installed gallery holds the source folder byte for byte, plus nothing but the
-/// server's own files (the alias file and the title it keeps); otherwise the names that differ.
+/// server's own files (the alias file, the title and the publish mark it keeps); otherwise the
+/// names that differ.
 std::string InstalledDifferences(const std::string& installed, const std::string& source) {
     std::map<std::string, std::string> got = Tree(installed);
     const std::map<std::string, std::string> want = Tree(source);
@@ -50,7 +51,8 @@ std::string InstalledDifferences(const std::string& installed, const std::string
         if (found != got.end()) got.erase(found);
     }
     for (const auto& [name, bytes] : got) {
-        if (name != "alias" && name != "title") differences += " extra " + name;
+        if (name != "alias" && name != "title" && name != "publish")
+            differences += " extra " + name;
     }
     return differences;
 }
