@@ -26,6 +26,7 @@
 #include "IndexPage.h"
 #include "PayloadArchiveWriter.h"
 #include "SiteConfig.h"
+#include "UploadKillLoop.h"
 #include "UploadStore.h"
 
 namespace fs = std::filesystem;
@@ -320,6 +321,21 @@ void BenchIndex(const std::string& work) {
         kGalleries, best * 1000, peer * 1000, peer / best);
 }
 
+// Uploads by the application's upload code with u.cgi SIGKILLed at random moments, each retried
+// until done: what the site holds afterwards.
+void BenchKillLoop() {
+    KillLoopSettings settings;
+    settings.uploads = 100;
+    settings.timeLimit = std::chrono::seconds(300);
+    const KillLoopFigures figures = RunUploadKillLoop(settings);
+    std::printf("kill loop: %d uploads (%d client runs), %d u.cgi kills, %d removals: "
+                "%d duplicates, %d partial galleries, %d missing, %d failed, %.1f s\n",
+                figures.uploads, figures.runs, figures.kills, figures.removals,
+                figures.duplicates, figures.partial, figures.missing, figures.failedUploads,
+                figures.seconds);
+    if (!figures.problems.empty()) std::printf("kill loop problems:%s\n", figures.problems.c_str());
+}
+
 }  // namespace
 
 int main() {
@@ -347,5 +363,6 @@ int main() {
     BenchLoad(work);
     BenchIndex(work);
     fs::remove_all(work);
+    BenchKillLoop();
     return 0;
 }
