@@ -160,6 +160,9 @@ Status CGalleryStore::Unpack(const CWorkFolder& work, IByteSource& package,
     // whose upload was marked tells which publish it is.
     if (!mark.empty()) {
         RETURN_IF_ERROR(WriteSmallFile(work.folder.get(), kPublishFileName, PublishMarkText(mark)));
+    } else if (::unlinkat(work.folder.get(), kPublishFileName, 0) != 0 && errno != ENOENT) {
+        // A mark file is only ever the server's own: one that a package brought must go.
+        return SystemError(m_htdocs + work.name + "/" + kPublishFileName, "cannot delete");
     }
     return OkStatus();
 }

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <future>
+#include <system_error>
 #include <vector>
 
 #include "ByteSource.h"
@@ -255,21 +257,31 @@ std::optional<std::string> CUploadCommands::Install(std::optional<CSiteLock>& lo
     // A store that could not be written into stays for the next attempt.
     if (!work.ok()) return reply::kNotUploaded;
 
-    Status unpacked = OkStatus();
+    // The digest is taken on another core while the package is unpacked; the gallery is put in
+    // place only when it matches.
+    std::future<Result<std::string>> digest;
     if (!stored.mark.empty()) {
-        // Bytes that are not the package the client began (a body gone astray, a disk fault) are
-        // never installed; they go, and the client's next run sends the package anew.
-        const Result<std::string> digest = Sha256OfOpenFile(packageFd, store.DataPath());
-        if (!digest.ok()) {
-            unpacked = digest.error();
-        } else if (digest.value() != stored.mark.digest) {
-            unpacked = MakeError(ErrorCode::kDataLoss,
-                                 store.DataPath() + ": the bytes are not the package sent");
+        const auto take = [packageFd, path = store.DataPath()] {
+            return Sha256OfOpenFile(packageFd, path);
+        };
+        try {
+            digest = std::async(std::launch::async, take);
+        } catch (const std::system_error&) {
+            digest = std::async(std::launch::deferred, take);  // no thread to be had: taken after
         }
     }
-    if (unpacked.ok()) {
-        unpacked = galleries.Unpack(work.value(), *package.value(),
-                                    AlbumNameOfToken(stored.nameToken), stored.mark);
+    Status unpacked = galleries.Unpack(work.value(), *package.value(),
+                                       AlbumNameOfToken(stored.nameToken), stored.mark);
+    if (digest.valid()) {
+        // Bytes that are not the package the client began (a body gone astray, a disk fault) are
+        // never installed; they go, and the client's next run sends the package anew.
+        const Result<std::string> taken = digest.get();
+        if (taken.ok() && taken.value() != stored.mark.digest) {
+            unpacked = MakeError(ErrorCode::kDataLoss,
+                                 store.DataPath() + ": the bytes are not the package sent");
+        } else if (!taken.ok() && unpacked.ok()) {
+            unpacked = taken.error();
+        }
     }
     lock = Lock();
     if (!lock) return reply::kCannotOpenConfig;
