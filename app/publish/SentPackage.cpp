@@ -36,9 +36,9 @@ Result<std::string> NewPublishId() {
         const ssize_t got = ::getrandom(random + done, sizeof random - done, 0);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            return MakeError(ErrorCode::kUnavailable,
-                             std::string("no random bytes for a publish id: ") +
-                                 std::strerror(errno));
+            return MakeError(
+                ErrorCode::kUnavailable,
+                std::string("no random bytes for a publish id: ") + std::strerror(errno));
         }
         done += static_cast<size_t>(got);
     }

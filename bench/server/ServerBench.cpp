@@ -141,7 +141,8 @@ double BenchInstall(const std::string& work, const std::string& package, double&
     const CUploadStore store(photos, token, mark);
     for (int round = 0; round < kRounds; ++round) {
         std::ofstream(store.ParamPath(), std::ios::binary)
-            << token << "\n" << size << (marked ? "\n" + mark.publishId + "\n" + mark.digest : "");
+            << token << "\n"
+            << size << (marked ? "\n" + mark.publishId + "\n" + mark.digest : "");
         fs::copy_file(package, store.DataPath(), fs::copy_options::overwrite_existing);
         fs::remove(store.RecordPath());
         Run({"sync"}, work);
@@ -340,11 +341,11 @@ void BenchKillLoop() {
     settings.uploads = 100;
     settings.timeLimit = std::chrono::seconds(300);
     const KillLoopFigures figures = RunUploadKillLoop(settings);
-    std::printf("kill loop: %d uploads (%d client runs), %d u.cgi kills, %d removals: "
-                "%d duplicates, %d partial galleries, %d missing, %d failed, %.1f s\n",
-                figures.uploads, figures.runs, figures.kills, figures.removals,
-                figures.duplicates, figures.partial, figures.missing, figures.failedUploads,
-                figures.seconds);
+    std::printf(
+        "kill loop: %d uploads (%d client runs), %d u.cgi kills, %d removals: "
+        "%d duplicates, %d partial galleries, %d missing, %d failed, %.1f s\n",
+        figures.uploads, figures.runs, figures.kills, figures.removals, figures.duplicates,
+        figures.partial, figures.missing, figures.failedUploads, figures.seconds);
     if (!figures.problems.empty()) std::printf("kill loop problems:%s\n", figures.problems.c_str());
 }
 

@@ -77,8 +77,7 @@ Result<std::string> Sha256OfOpenFile(int fd, const std::string& path) {
 
 std::string Sha256OfText(std::string_view bytes) {
     Result<DigestContext> context = StartSha256();
-    if (!context.ok() ||
-        EVP_DigestUpdate(context.value().get(), bytes.data(), bytes.size()) != 1)
+    if (!context.ok() || EVP_DigestUpdate(context.value().get(), bytes.data(), bytes.size()) != 1)
         return std::string();
     return FinishSha256(context.value().get()).value_or(std::string());
 }

@@ -53,10 +53,11 @@ public:
     /// The CGI variables of `command` for running u.cgi by hand.
     std::map<std::string, std::string> Variables(const std::string& command) const {
         std::map<std::string, std::string> variables =
-            UploadVariables(command, "", {{"HTTP_X_GALLERYNAME", "G" + m_token},
-                                          {"HTTP_X_FILESIZE", Size()},
-                                          {"HTTP_X_PUBLISHID", m_publishId},
-                                          {"HTTP_X_PACKAGESHA256", m_digest}});
+            UploadVariables(command, "",
+                            {{"HTTP_X_GALLERYNAME", "G" + m_token},
+                             {"HTTP_X_FILESIZE", Size()},
+                             {"HTTP_X_PUBLISHID", m_publishId},
+                             {"HTTP_X_PACKAGESHA256", m_digest}});
         return variables;
     }
 
@@ -263,4 +264,21 @@ TEST_F(UploadIdentityServerTest, APackageThatCanNeverInstallIsRefusedAndItsStore
             EXPECT_TRUE(Galleries().empty());
         }
     }
+}
+
+TEST_F(UploadIdentityServerTest, AMarkThatAPackageBringsIsNeverTakenForTheServersOwn) {
+    // A package of a client without publish ids carries a file "publish" naming another publish.
+    const CPublisher other(m_server, NameTokenOf("Other"), SampleGalleryPackage("other"),
+                           PublishIdOf("other"));
+    const std::string forged =
+        PublishIdOf("other") + "\n" + Sha256OfText(SampleGalleryPackage("other")) + "\n";
+    const CPublisher carrier(
+        m_server, NameTokenOf("Carrier"),
+        CPackageBytes().File("galdata.js", GalData("carrier")).File("publish", forged).Bytes(), "");
+    ASSERT_EQ(carrier.Run(), "OK");
+    EXPECT_FALSE(fs::exists(m_site.Photos() + "/GAL1/publish"));
+    EXPECT_EQ(other.End(), "ERR03") << "the other publish was never installed";
+    EXPECT_EQ(other.Run(), "OK");
+    EXPECT_EQ(Galleries(), (std::map<std::string, std::string>{{"GAL1", GalData("carrier")},
+                                                               {"GAL2", GalData("other")}}));
 }

@@ -70,8 +70,8 @@ public:
         std::string path = entry.relativePath;
         if (entry.isFolder) path.pop_back();
         if (entry.isFolder && (path == kTitleFileName || path == kPublishFileName)) {
-            return MakeError(ErrorCode::kInvalidArgument,
-                             "the package holds a folder \"" + path + "\", a name the server keeps");
+            return MakeError(ErrorCode::kInvalidArgument, "the package holds a folder \"" + path +
+                                                              "\", a name the server keeps");
         }
         const auto [known, added] = m_isFolder.emplace(path, entry.isFolder);
         if (!added && known->second != entry.isFolder) {
@@ -183,8 +183,7 @@ std::optional<std::string> CGalleryStore::FindPublished(const PublishMark& mark)
         UniqueFd gallery(::openat(htdocs.value().get(), entry->d_name,
                                   O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!gallery) continue;
-        UniqueFd file(
-            ::openat(gallery.get(), kPublishFileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        UniqueFd file(::openat(gallery.get(), kPublishFileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         char text[256];
         const ssize_t got = file ? ::read(file.get(), text, sizeof text) : -1;
         if (got > 0 && std::string_view(text, static_cast<size_t>(got)) == wanted)

@@ -127,8 +127,7 @@ bool CUploadCommands::ClearInstalled(CUploadStore& store, const StoredUpload& st
         // A fresh INIT deletes the record, so a record beside a complete store means that the
         // store's upload is the one the record names.
         const std::optional<InstallRecord> record = store.ReadRecord();
-        if (!record || record->nameToken != stored.nameToken || record->size != size)
-            return false;
+        if (!record || record->nameToken != stored.nameToken || record->size != size) return false;
     }
     Result<UniqueFd> data = store.OpenData();
     if (!data.ok() || ::flock(data.value().get(), LOCK_EX | LOCK_NB) != 0) return false;

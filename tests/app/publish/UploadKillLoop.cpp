@@ -80,7 +80,8 @@ std::string RunCgi(const LighttpdSite& site, const std::vector<std::string>& var
     WriteWholeFile(bodyPath, body);
     const std::string cgiBin = site.Site() + "/cgi-bin";
     std::vector<char*> envp;
-    for (const std::string& variable : variables) envp.push_back(const_cast<char*>(variable.c_str()));
+    for (const std::string& variable : variables)
+        envp.push_back(const_cast<char*>(variable.c_str()));
     envp.push_back(nullptr);
     char program[] = "./u.cgi";
     char* argv[] = {program, nullptr};
@@ -240,8 +241,8 @@ KillLoopFigures RunUploadKillLoop(const KillLoopSettings& settings) {
             ++figures.runs;
             done = result.done;
             if (done && kills == 0) {
-                const double took = std::chrono::duration<double, std::micro>(Clock::now() - began)
-                                        .count();
+                const double took =
+                    std::chrono::duration<double, std::micro>(Clock::now() - began).count();
                 runMicroseconds = runMicroseconds * 0.8 + took * 0.2;
             }
         }
@@ -254,14 +255,16 @@ KillLoopFigures RunUploadKillLoop(const KillLoopSettings& settings) {
         ++figures.uploads;
         fixtures.push_back(std::move(fixture));
 
-        if (settings.removalEvery > 0 && index % settings.removalEvery == settings.removalEvery - 1) {
+        if (settings.removalEvery > 0 &&
+            index % settings.removalEvery == settings.removalEvery - 1) {
             const std::map<std::string, std::string> galleries = Galleries(site);
             auto victim = galleries.begin();
-            std::advance(victim, std::uniform_int_distribution<size_t>(0, galleries.size() - 1)(random));
+            std::advance(victim,
+                         std::uniform_int_distribution<size_t>(0, galleries.size() - 1)(random));
             const std::string cookies = LogIn(site);
             if (cookies.empty()) figures.problems += " no login;";
-            const auto delay = std::chrono::microseconds(
-                std::uniform_int_distribution<int>(0, 8000)(random));
+            const auto delay =
+                std::chrono::microseconds(std::uniform_int_distribution<int>(0, 8000)(random));
             if (Remove(site, cookies, victim->first, delay)) ++figures.kills;
             for (int retry = 0; retry < 10 && fs::exists(site.Photos() + victim->first); ++retry)
                 (void)Remove(site, cookies, victim->first, std::nullopt);
@@ -284,10 +287,12 @@ KillLoopFigures RunUploadKillLoop(const KillLoopSettings& settings) {
         ++copies[found->second];
         const UploadFixture* source = nullptr;
         for (const auto& fixture : fixtures) {
-            if (ReadWholeFile(fixture->GalleryDir() + "galdata.js") == galdata) source = fixture.get();
+            if (ReadWholeFile(fixture->GalleryDir() + "galdata.js") == galdata)
+                source = fixture.get();
         }
         const std::string differences =
-            source ? InstalledDifferences(site.Photos() + folder, source->GalleryDir()) : "no source";
+            source ? InstalledDifferences(site.Photos() + folder, source->GalleryDir())
+                   : "no source";
         if (!differences.empty()) {
             ++figures.partial;
             figures.problems += " " + folder + ":" + differences + ";";

@@ -24,15 +24,15 @@ struct KillLoopSettings {
 
 struct KillLoopFigures {
     unsigned seed = 0;
-    int uploads = 0;       ///< uploads the client reported done
-    int runs = 0;          ///< client runs, retries included
-    int kills = 0;         ///< u.cgi processes killed
-    int removals = 0;      ///< galleries removed
-    int duplicates = 0;    ///< galleries beyond the first of one upload
-    int partial = 0;       ///< galleries that are not their upload's folder byte for byte
-    int missing = 0;       ///< uploads reported done that the site does not hold (or removed ones
-                           ///< it still holds)
-    int failedUploads = 0; ///< uploads not done after maxRunsPerUpload runs
+    int uploads = 0;        ///< uploads the client reported done
+    int runs = 0;           ///< client runs, retries included
+    int kills = 0;          ///< u.cgi processes killed
+    int removals = 0;       ///< galleries removed
+    int duplicates = 0;     ///< galleries beyond the first of one upload
+    int partial = 0;        ///< galleries that are not their upload's folder byte for byte
+    int missing = 0;        ///< uploads reported done that the site does not hold (or removed ones
+                            ///< it still holds)
+    int failedUploads = 0;  ///< uploads not done after maxRunsPerUpload runs
     double seconds = 0;
     std::string problems;  ///< what went wrong, upload by upload
 

@@ -75,6 +75,7 @@ public:
         return m_installed;
     }
     const RecordingHttpServer& Server() const { return m_server; }
+
 private:
     CannedReply Handle(const RecordedRequest& request) {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -284,4 +285,59 @@ TEST(UploadPublishIdentityTest, ARetryKeepsThePublishIdAndAnOlderRecordStartsAfr
     for (size_t i = firstRequests.size(); i < all.size(); ++i)
         EXPECT_EQ(all[i].Header("X-PublishId"), publishId) << all[i].head;
     EXPECT_LT(GetFileSize64(fixture.SentRecord()), 0) << "done: the record is gone";
+}
+
+TEST(UploadPublishIdentityTest, TheRecordIsReadInTheFormsOfBothVersions) {
+    const std::string head =
+        "sha256 " + std::string(64, 'a') + "\nsize 47\nurl http://h/u\nname G\n";
+    struct Case {
+        const char* trace;
+        std::string text;
+        bool read;
+        std::string publishId;
+    };
+    const Case cases[] = {
+        {"an earlier version's, without a publish id", head, true, ""},
+        {"with a publish id", head + "publish " + std::string(32, '0') + "\n", true,
+         std::string(32, '0')},
+        {"a publish id of 31 digits", head + "publish " + std::string(31, '0') + "\n", false, ""},
+        {"a publish id in capitals", head + "publish " + std::string(32, 'A') + "\n", false, ""},
+        {"another sixth line", head + "publish " + std::string(32, '0') + "\nmore\n", false, ""},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        WriteWholeFile(folder / "ToWeb.pkg.sent", c.text);
+        const std::optional<SentPackage> record = ReadSentRecord(folder / "ToWeb.pkg.sent");
+        ASSERT_EQ(record.has_value(), c.read);
+        if (!record) continue;
+        EXPECT_EQ(record->publishId, c.publishId);
+        EXPECT_EQ(record->size, 47);
+        ASSERT_TRUE(WriteSentRecord(folder / "again.sent", *record).ok());
+        EXPECT_EQ(ReadWholeFile(folder / "again.sent"), c.text) << "written back as it was read";
+    }
+    const Result<std::string> first = NewPublishId();
+    const Result<std::string> second = NewPublishId();
+    ASSERT_TRUE(first.ok() && second.ok());
+    EXPECT_EQ(first.value().size(), 32u);
+    EXPECT_EQ(first.value().find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(first.value(), second.value());
+}
+
+TEST(UploadPublishIdentityTest, ThePublishLinesFollowTheProtocolsOwnLines) {
+    UploadIdentity identity{"a", "b", "T", std::string(64, 'd'), std::string(32, 'e')};
+    const std::string digest = "X-PackageSha256: " + std::string(64, 'd') + "\r\n";
+    const std::string publish = "X-PublishId: " + std::string(32, 'e') + "\r\n";
+    const std::vector<std::vector<std::string>> requests = {InitHeaderLines(identity, 9),
+                                                            PutHeaderLines(identity),
+                                                            EndHeaderLines(identity, "al", 0, 9)};
+    for (const std::vector<std::string>& lines : requests) {
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[lines.size() - 3].rfind("X-Command: ", 0), 0u);
+        EXPECT_EQ(lines[lines.size() - 2], digest);
+        EXPECT_EQ(lines.back(), publish);
+    }
+    identity.packageDigest.clear();
+    identity.publishId.clear();
+    EXPECT_EQ(PutHeaderLines(identity).back(), "X-Command: PUT\r\n") << "none while empty";
 }

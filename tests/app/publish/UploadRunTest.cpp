@@ -232,10 +232,9 @@ TEST(UploadRunTest, ARunRecordsThePackageBeforeItsFirstByteGoesOut) {
     const std::string publishId = server.server.Requests().at(0).Header("X-PublishId");
     EXPECT_EQ(publishId.size(), 32u);
     EXPECT_EQ(publishId.find_first_not_of("0123456789abcdef"), std::string::npos) << publishId;
-    const std::string record = "sha256 " + digest.value() + "\nsize " +
-                               std::to_string(fixture.Package().size()) + "\nurl " +
-                               server.server.Url() + "\nname G5400720069007000\npublish " +
-                               publishId + "\n";
+    const std::string record =
+        "sha256 " + digest.value() + "\nsize " + std::to_string(fixture.Package().size()) +
+        "\nurl " + server.server.Url() + "\nname G5400720069007000\npublish " + publishId + "\n";
     EXPECT_EQ(recordDuringPut, record);
     EXPECT_EQ(ReadWholeFile(fixture.SentRecord()), record);
     struct stat st {};
