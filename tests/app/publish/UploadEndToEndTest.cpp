@@ -67,21 +67,17 @@ bool WaitForFile(const std::string& path) {
 /// holds a PUT's reply back until a line is written to SITE/release (or 30 s have passed, which
 /// it notes in SITE/held-to-the-end). SITE/put-stored tells that u.cgi has stored the body.
 void HoldPutRepliesBack(const LighttpdSite& site) {
-    const std::string cgi = site.Site() + "/cgi-bin/";
-    fs::rename(cgi + "u.cgi", cgi + "u.cgi.real");
-    std::ofstream(cgi + "u.cgi") << "#!/bin/sh\n"
-                                    "out=$(mktemp)\n"
-                                    "./u.cgi.real > \"$out\"\n"
-                                    "if [ \"$HTTP_X_COMMAND\" = PUT ]; then\n"
-                                    "  exec 3<> ../release\n"
-                                    "  : > ../put-stored\n"
-                                    "  timeout 30 sh -c 'read line <&3' || : > ../held-to-the-end\n"
-                                    "fi\n"
-                                    "cat \"$out\"\n"
-                                    "rm -f \"$out\"\n";
-    fs::permissions(cgi + "u.cgi", fs::perms::owner_all | fs::perms::group_read |
-                                       fs::perms::group_exec | fs::perms::others_read |
-                                       fs::perms::others_exec);
+    site.WrapUploadProgram(
+        "#!/bin/sh\n"
+        "out=$(mktemp)\n"
+        "./u.cgi.real > \"$out\"\n"
+        "if [ \"$HTTP_X_COMMAND\" = PUT ]; then\n"
+        "  exec 3<> ../release\n"
+        "  : > ../put-stored\n"
+        "  timeout 30 sh -c 'read line <&3' || : > ../held-to-the-end\n"
+        "fi\n"
+        "cat \"$out\"\n"
+        "rm -f \"$out\"\n");
     ASSERT_EQ(::mkfifo((site.Site() + "/release").c_str(), 0600), 0);
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -48,18 +47,14 @@ void MarkGallery(UploadFixture& fixture, const std::string& marker) {
 /// Puts a wrapper in front of the site's u.cgi that lets u.cgi handle every request but throws
 /// the reply to END away while the file SITE/lose-end exists.
 void LoseEndReplies(const LighttpdSite& site) {
-    const std::string cgi = site.Site() + "/cgi-bin/";
-    fs::rename(cgi + "u.cgi", cgi + "u.cgi.real");
-    std::ofstream(cgi + "u.cgi") << "#!/bin/sh\n"
-                                    "if [ \"$HTTP_X_COMMAND\" = END ] && [ -e ../lose-end ]; then\n"
-                                    "  ./u.cgi.real > /dev/null\n"
-                                    "  printf 'Content-Type: text/plain\\n\\n'\n"
-                                    "  exit 0\n"
-                                    "fi\n"
-                                    "exec ./u.cgi.real\n";
-    fs::permissions(cgi + "u.cgi", fs::perms::owner_all | fs::perms::group_read |
-                                       fs::perms::group_exec | fs::perms::others_read |
-                                       fs::perms::others_exec);
+    site.WrapUploadProgram(
+        "#!/bin/sh\n"
+        "if [ \"$HTTP_X_COMMAND\" = END ] && [ -e ../lose-end ]; then\n"
+        "  ./u.cgi.real > /dev/null\n"
+        "  printf 'Content-Type: text/plain\\n\\n'\n"
+        "  exit 0\n"
+        "fi\n"
+        "exec ./u.cgi.real\n");
 }
 
 /// A server written from the upload protocol alone: one store of a name token and the bytes so
