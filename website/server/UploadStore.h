@@ -1,5 +1,5 @@
-// The upload store of one album: its name token and declared size, the bytes so far, and a record
-// of its last installation.
+// The upload store of one upload (an album's, or one publish of it): its name token, declared size
+// and publish mark, the bytes so far, and a record of its last installation.
 #pragma once
 
 #include <sys/types.h>
@@ -73,7 +73,7 @@ public:
     const PublishMark& Mark() const { return m_mark; }
     const std::string& NameToken() const { return m_token; }
 
-    /// Starts this album's upload afresh: deletes the bytes and the record first (so old bytes can
+    /// Starts this upload afresh: deletes the bytes and the record first (so old bytes can
     /// never be joined to the new upload), then writes the name file anew.
     [[nodiscard]] Status Start(const std::string& sizeText);
 
