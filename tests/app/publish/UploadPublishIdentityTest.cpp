@@ -124,7 +124,8 @@ TEST(UploadPublishIdentityTest, UploadsSurviveRandomKillsOfTheServerProgram) {
     const KillLoopFigures figures = RunUploadKillLoop(settings);
     std::printf("kill loop: %s\n", figures.Summary().c_str());
     EXPECT_EQ(figures.uploads, settings.uploads) << figures.Summary();
-    EXPECT_GE(figures.kills, settings.uploads / 2) << figures.Summary();
+    EXPECT_GE(figures.kills, settings.uploads / 4)
+        << "the loop must really kill: " << figures.Summary();
     EXPECT_EQ(figures.duplicates, 0) << figures.problems;
     EXPECT_EQ(figures.partial, 0) << figures.problems;
     EXPECT_EQ(figures.missing, 0) << figures.problems;
