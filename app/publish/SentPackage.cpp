@@ -1,6 +1,7 @@
-// The ".sent" record beside a gallery package: four text lines.
+// The ".sent" record beside a gallery package: five text lines (four in earlier versions).
 #include "SentPackage.h"
 
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr size_t kMaxRecordSize = 64 * 1024;
+constexpr size_t kPublishIdBytes = 16;
 
 /// The value of a line "key value", or none when the line has another key.
 std::optional<std::string> Value(const std::string& line, const std::string& key) {
@@ -20,7 +22,34 @@ std::optional<std::string> Value(const std::string& line, const std::string& key
     return line.substr(key.size() + 1);
 }
 
+bool IsPublishId(const std::string& text) {
+    return text.size() == kPublishIdBytes * 2 &&
+           text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
 }  // namespace
+
+Result<std::string> NewPublishId() {
+    unsigned char random[kPublishIdBytes];
+    size_t done = 0;
+    while (done < sizeof random) {
+        const ssize_t got = ::getrandom(random + done, sizeof random - done, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            return MakeError(
+                ErrorCode::kUnavailable,
+                std::string("no random bytes for a publish id: ") + std::strerror(errno));
+        }
+        done += static_cast<size_t>(got);
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string id;
+    for (const unsigned char byte : random) {
+        id += kDigits[byte >> 4];
+        id += kDigits[byte & 0x0F];
+    }
+    return id;
+}
 
 std::string SentRecordPath(const std::string& packagePath) {
     return packagePath + ".sent";
@@ -30,12 +59,16 @@ std::optional<SentPackage> ReadSentRecord(const std::string& path) {
     const int64_t size = GetFileSize64(path);
     if (size <= 0 || size > static_cast<int64_t>(kMaxRecordSize)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    std::string lines[4];
-    for (std::string& line : lines) {
-        if (!std::getline(in, line)) return std::nullopt;
-    }
+    std::string lines[5];
+    size_t count = 0;
+    while (count < 5 && std::getline(in, lines[count])) ++count;
     std::string extra;
-    if (std::getline(in, extra)) return std::nullopt;
+    if (count < 4 || std::getline(in, extra)) return std::nullopt;
+    std::optional<std::string> publishId = std::string();
+    if (count == 5) {
+        publishId = Value(lines[4], "publish");
+        if (!publishId || !IsPublishId(*publishId)) return std::nullopt;
+    }
     const std::optional<std::string> digest = Value(lines[0], "sha256");
     const std::optional<std::string> sizeText = Value(lines[1], "size");
     const std::optional<std::string> url = Value(lines[2], "url");
@@ -43,10 +76,12 @@ std::optional<SentPackage> ReadSentRecord(const std::string& path) {
     if (!digest || !sizeText || !url || !name || sizeText->empty() ||
         sizeText->find_first_not_of("0123456789") != std::string::npos || sizeText->size() > 18)
         return std::nullopt;
-    return SentPackage{*digest, std::stoll(*sizeText), *url, *name};
+    return SentPackage{*digest, std::stoll(*sizeText), *url, *name, *publishId};
 }
 
 Status WriteSentRecord(const std::string& path, const SentPackage& sent) {
+    if (!sent.publishId.empty() && !IsPublishId(sent.publishId))
+        return MakeError(ErrorCode::kInvalidArgument, path + ": no publish id");
     for (const std::string* value : {&sent.digest, &sent.url, &sent.nameToken}) {
         if (value->find('\n') != std::string::npos)
             return MakeError(ErrorCode::kInvalidArgument, path + ": a value holds a line break");
@@ -54,6 +89,7 @@ Status WriteSentRecord(const std::string& path, const SentPackage& sent) {
     std::ostringstream text;
     text << "sha256 " << sent.digest << "\nsize " << sent.size << "\nurl " << sent.url << "\nname "
          << sent.nameToken << "\n";
+    if (!sent.publishId.empty()) text << "publish " << sent.publishId << "\n";
     return WriteFileAtomically(path, text.str(), 0600);
 }
 

@@ -31,7 +31,8 @@ private:
     UploadResult Failed(int code, std::string message);
     bool Stopped() const { return m_stop.load(); }
     UploadIdentity Identity() {
-        return {m_options.m_strEmail, m_options.m_strPassword, m_observer.GetAlbumName()};
+        return {m_options.m_strEmail, m_options.m_strPassword, m_observer.GetAlbumName(),
+                m_sent.digest, m_sent.publishId};
     }
     /// Sets up a client for the options' URL with `lines`; false when it cannot be opened.
     bool Prepare(CHttpClient& client, const std::vector<std::string>& lines);
@@ -54,6 +55,8 @@ private:
     COptions m_options;
     UploadResult m_result;
     std::string m_recordPath;
+    /// The package of this run, with the publish id it is sent under.
+    SentPackage m_sent;
     // Each request has its client; all live until the run ends.
     CHttpClient m_afresh;
     CHttpClient m_init;
@@ -134,13 +137,22 @@ UploadResult CUploadRun::Run() {
     // A stop during packing: nothing goes out.
     if (Stopped()) return Failed(kUploadStopped, "stopped");
 
-    // The server knows an upload only by the gallery name and the size, so what it holds is
-    // resumed only when this run's record says that this very package was begun there.
-    const SentPackage thisPackage{digest.value(), size.value(), m_options.m_strUrl,
-                                  GalleryNameValue(m_observer.GetAlbumName())};
+    // A server written from the protocol alone knows an upload only by the gallery name and the
+    // size, so what it holds is resumed only when this run's record says that this very package
+    // was begun there; the publish id recorded with it lets our server tell this publish from
+    // every other, so a retried run is answered from its own upload and never from another's.
+    m_sent = SentPackage{digest.value(), size.value(), m_options.m_strUrl,
+                         GalleryNameValue(m_observer.GetAlbumName()), ""};
     m_recordPath = SentRecordPath(package.value());
-    const bool resumable = ReadSentRecord(m_recordPath) == thisPackage;
-    if (!resumable) {
+    const std::optional<SentPackage> recorded = ReadSentRecord(m_recordPath);
+    const bool resumable =
+        recorded && recorded->SamePackageAs(m_sent) && !recorded->publishId.empty();
+    if (resumable) {
+        m_sent.publishId = recorded->publishId;
+    } else {
+        Result<std::string> publishId = NewPublishId();
+        if (!publishId.ok()) return Failed(0, publishId.error().message);
+        m_sent.publishId = publishId.value();
         const InitExchange afresh = Init(m_afresh, kStartAfreshSize);
         m_result.startedAfresh = true;
         if (Stopped()) return Failed(kUploadStopped, "stopped");
@@ -148,6 +160,15 @@ UploadResult CUploadRun::Run() {
         const InitReply reply = ReadInitReply(afresh.text);
         if (reply.kind == InitReply::Kind::kFailed)
             return Failed(reply.code, "INIT answered \"" + afresh.text + "\"");
+        // Only "OK0" says that the server dropped what it held: a server that kept its store
+        // answers with the bytes it holds (or installs it), and anything sent now could be
+        // joined to, or replaced by, an earlier package of this album.
+        if (reply.kind != InitReply::Kind::kResume || reply.offset != 0) {
+            return Failed(0, "INIT answered \"" + afresh.text +
+                                 "\" when told to start afresh: the server keeps part of an "
+                                 "earlier upload of this album, which is not this package, and "
+                                 "did not start afresh");
+        }
     }
 
     const InitExchange exchange = Init(m_init, size.value());
@@ -176,7 +197,7 @@ UploadResult CUploadRun::Run() {
     m_result.resumeOffset = init.offset;
     // Recorded before the first byte goes out. Without a record a later run starts afresh
     // instead of resuming: slower, never wrong.
-    if (!WriteSentRecord(m_recordPath, thisPackage).ok()) (void)DeleteSentRecord(m_recordPath);
+    if (!WriteSentRecord(m_recordPath, m_sent).ok()) (void)DeleteSentRecord(m_recordPath);
     if (!Prepare(m_put, PutHeaderLines(Identity()))) return Failed(0, "PUT: " + m_put.LastError());
     m_put.m_nChunkSize = 4096;
     m_put.m_nResumeOffset = init.offset;

@@ -42,9 +42,12 @@ struct UploadResult {
 /// over a stop that came too late to matter (INIT answered "DONE", or END answered "OK").
 ///
 /// Resuming: before the first byte of a package goes out, the run records the package's digest,
-/// size, URL and gallery name beside it (SentPackage.h); the record goes when the upload is done.
-/// When the package to send is not the recorded one, the run first sends an INIT declaring
-/// kStartAfreshSize, which makes the server drop what it holds under the gallery name, and never
-/// resumes bytes that the server kept of another package.
+/// size, URL and gallery name beside it with a new publish id (SentPackage.h); the record goes
+/// when the upload is done. Every request carries the digest and the publish id, so a run that
+/// resumes or retries an upload is known as the same publish even when the reply that said it was
+/// installed got lost. When the package to send is not the recorded one, the run first sends an
+/// INIT declaring kStartAfreshSize, which makes the server drop what it holds under the gallery
+/// name; unless that INIT is answered "OK0" the run stops, and it never resumes bytes that the
+/// server kept of another package.
 UploadResult UploadGalleryThread(const UploadRunSettings& settings, IUploadObserver& observer,
                                  const std::atomic<bool>& stopRequested);

@@ -18,6 +18,13 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
+// "X-PackageSha256" and "X-PublishId", each when it has a value.
+void AddPublishLines(const UploadIdentity& identity, std::vector<std::string>& lines) {
+    if (!identity.packageDigest.empty())
+        lines.push_back("X-PackageSha256: " + identity.packageDigest + "\r\n");
+    if (!identity.publishId.empty()) lines.push_back("X-PublishId: " + identity.publishId + "\r\n");
+}
+
 }  // namespace
 
 std::string GalleryNameValue(const std::string& albumName) {
@@ -36,12 +43,14 @@ std::vector<std::string> InitHeaderLines(const UploadIdentity& identity, int64_t
     std::vector<std::string> lines = IdentityHeaderLines(identity);
     lines.push_back("X-FileSize: " + CProductClient::IntToString(packageSize) + "\r\n");
     lines.push_back("X-Command: INIT\r\n");
+    AddPublishLines(identity, lines);
     return lines;
 }
 
 std::vector<std::string> PutHeaderLines(const UploadIdentity& identity) {
     std::vector<std::string> lines = IdentityHeaderLines(identity);
     lines.push_back("X-Command: PUT\r\n");
+    AddPublishLines(identity, lines);
     return lines;
 }
 
@@ -52,6 +61,7 @@ std::vector<std::string> EndHeaderLines(const UploadIdentity& identity, const st
     lines.push_back("X-Private: " + std::to_string(bPrivate) + "\r\n");
     lines.push_back("X-FileSize: " + CProductClient::IntToString(packageSize) + "\r\n");
     lines.push_back("X-Command: END\r\n");
+    AddPublishLines(identity, lines);
     return lines;
 }
 

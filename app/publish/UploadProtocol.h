@@ -12,11 +12,17 @@
 /// The failure code of a run that the user stopped.
 inline constexpr int kUploadStopped = 911;
 
-/// Who uploads and which album: UTF-8 texts as the options and the main window hold them.
+/// Who uploads and which album: UTF-8 texts as the options and the main window hold them; and
+/// which publish of which package, for a server that keeps every publish apart.
 struct UploadIdentity {
     std::string email;
     std::string password;
     std::string albumName;
+    /// The package's SHA-256 (64 lowercase hexadecimal digits) and the publish id (32), sent as
+    /// "X-PackageSha256" and "X-PublishId" after the protocol's own lines of every request; a
+    /// server that does not know them ignores them. Neither is sent while empty.
+    std::string packageDigest{};
+    std::string publishId{};
 };
 
 /// The declared size of an INIT that makes the server drop what it holds under the gallery name
@@ -30,12 +36,12 @@ std::string GalleryNameValue(const std::string& albumName);
 /// "X-AuthEmail: " + HEX(e-mail bytes), "X-AuthPassword: P" + HEX(password bytes) and
 /// "X-GalleryName: G" + HEX(album name as UTF-16LE), each ending in CR LF.
 std::vector<std::string> IdentityHeaderLines(const UploadIdentity& identity);
-/// The five lines of INIT: identity, "X-FileSize", "X-Command: INIT".
+/// The five lines of INIT: identity, "X-FileSize", "X-Command: INIT"; then the publish lines.
 std::vector<std::string> InitHeaderLines(const UploadIdentity& identity, int64_t packageSize);
-/// The four lines of PUT: identity, "X-Command: PUT".
+/// The four lines of PUT: identity, "X-Command: PUT"; then the publish lines.
 std::vector<std::string> PutHeaderLines(const UploadIdentity& identity);
 /// The lines of END: identity, "X-GalleryAlias" (only for a non-empty alias), "X-Private",
-/// "X-FileSize", "X-Command: END".
+/// "X-FileSize", "X-Command: END"; then the publish lines.
 std::vector<std::string> EndHeaderLines(const UploadIdentity& identity, const std::string& alias,
                                         int32_t bPrivate, int64_t packageSize);
 

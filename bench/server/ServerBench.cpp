@@ -22,10 +22,12 @@
 #include <thread>
 #include <vector>
 
+#include "FileDigest.h"
 #include "FileUtils.h"
 #include "IndexPage.h"
 #include "PayloadArchiveWriter.h"
 #include "SiteConfig.h"
+#include "UploadKillLoop.h"
 #include "UploadStore.h"
 
 namespace fs = std::filesystem;
@@ -109,26 +111,38 @@ std::string ExamplePassword() {
     return password ? password : "albademo";
 }
 
-double BenchInstall(const std::string& work, const std::string& package, double& tarSeconds) {
+// `marked`: the END of the application, with the publish id and the package's SHA-256, which
+// u.cgi checks before the gallery goes into place.
+double BenchInstall(const std::string& work, const std::string& package, double& tarSeconds,
+                    bool marked) {
     const std::string site = work + "/site";
+    fs::remove_all(site);
     fs::copy(std::string(ALBAVISTA_PROGRAM_DIR) + "/website", site, fs::copy_options::recursive);
     const std::string photos = site + "/htdocs/photos/";
     std::string passwd = ReadFile(site + "/conf/passwd");
     const std::string password = ExamplePassword();
     const std::string token = Hex(std::string("B\0e\0n\0c\0h\0", 10));
     const std::string size = std::to_string(fs::file_size(package));
-    const std::vector<std::string> environment = {
+    std::vector<std::string> environment = {
         "HTTP_X_AUTHEMAIL=" + Hex(passwd.substr(0, passwd.find('\t'))),
         "HTTP_X_AUTHPASSWORD=P" + Hex(password),
         "HTTP_X_GALLERYNAME=G" + token,
         "HTTP_X_FILESIZE=" + size,
         "HTTP_X_COMMAND=END",
         "REQUEST_METHOD=GET"};
+    PublishMark mark;
+    if (marked) {
+        mark = {std::string(32, '7'), Sha256OfFile(package).value_or("")};
+        environment.push_back("HTTP_X_PUBLISHID=" + mark.publishId);
+        environment.push_back("HTTP_X_PACKAGESHA256=" + mark.digest);
+    }
     double best = 1e9;
     tarSeconds = 1e9;
-    const CUploadStore store(photos, token);
+    const CUploadStore store(photos, token, mark);
     for (int round = 0; round < kRounds; ++round) {
-        std::ofstream(store.ParamPath(), std::ios::binary) << token << "\n" << size;
+        std::ofstream(store.ParamPath(), std::ios::binary)
+            << token << "\n"
+            << size << (marked ? "\n" + mark.publishId + "\n" + mark.digest : "");
         fs::copy_file(package, store.DataPath(), fs::copy_options::overwrite_existing);
         fs::remove(store.RecordPath());
         Run({"sync"}, work);
@@ -320,6 +334,21 @@ void BenchIndex(const std::string& work) {
         kGalleries, best * 1000, peer * 1000, peer / best);
 }
 
+// Uploads by the application's upload code with u.cgi SIGKILLed at random moments, each retried
+// until done: what the site holds afterwards.
+void BenchKillLoop() {
+    KillLoopSettings settings;
+    settings.uploads = 100;
+    settings.timeLimit = std::chrono::seconds(300);
+    const KillLoopFigures figures = RunUploadKillLoop(settings);
+    std::printf(
+        "kill loop: %d uploads (%d client runs), %d u.cgi kills, %d removals: "
+        "%d duplicates, %d partial galleries, %d missing, %d failed, %.1f s\n",
+        figures.uploads, figures.runs, figures.kills, figures.removals, figures.duplicates,
+        figures.partial, figures.missing, figures.failedUploads, figures.seconds);
+    if (!figures.problems.empty()) std::printf("kill loop problems:%s\n", figures.problems.c_str());
+}
+
 }  // namespace
 
 int main() {
@@ -336,16 +365,20 @@ int main() {
     }
     Run({"tar", "-cf", work + "/tree.tar", "-C", work + "/tree", "."}, work);
 
-    double tarSeconds = 0;
-    const double installSeconds = BenchInstall(work, package, tarSeconds);
     const double megabytes = static_cast<double>(fs::file_size(package)) / 1e6;
-    std::printf("u.cgi END installing %.0f MB in %d files: %.3f s (%.0f MB/s)\n", megabytes, kFiles,
-                installSeconds, megabytes / installSeconds);
-    std::printf("tar -xf of the same tree:                %.3f s (%.0f MB/s)\n", tarSeconds,
-                megabytes / tarSeconds);
-    std::printf("ratio tar/u.cgi: %.2f (goal >= 0.8)\n", tarSeconds / installSeconds);
+    for (const bool marked : {false, true}) {
+        double tarSeconds = 0;
+        const double installSeconds = BenchInstall(work, package, tarSeconds, marked);
+        std::printf("u.cgi END installing %.0f MB in %d files%s: %.3f s (%.0f MB/s)\n", megabytes,
+                    kFiles, marked ? ", digest checked" : "", installSeconds,
+                    megabytes / installSeconds);
+        std::printf("tar -xf of the same tree:                %.3f s (%.0f MB/s)\n", tarSeconds,
+                    megabytes / tarSeconds);
+        std::printf("ratio tar/u.cgi: %.2f (goal >= 0.8)\n", tarSeconds / installSeconds);
+    }
     BenchLoad(work);
     BenchIndex(work);
     fs::remove_all(work);
+    BenchKillLoop();
     return 0;
 }

@@ -14,6 +14,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "FolderTree.h"
 #include "PayloadUnpacker.h"
@@ -60,6 +62,29 @@ std::string WorkName(const char* prefix) {
     for (const unsigned char byte : random) name.push_back(kLetters[byte % (sizeof kLetters - 1)]);
     return name;
 }
+
+// The kind of every path a package names so far: a path named both as a file and as a folder, or
+// a folder where the server writes a file of its own, makes a package that can never install.
+class CEntryKinds {
+public:
+    Status Check(const PayloadEntryHeader& entry) {
+        std::string path = entry.relativePath;
+        if (entry.isFolder) path.pop_back();
+        if (entry.isFolder && (path == kTitleFileName || path == kPublishFileName)) {
+            return MakeError(ErrorCode::kInvalidArgument, "the package holds a folder \"" + path +
+                                                              "\", a name the server keeps");
+        }
+        const auto [known, added] = m_isFolder.emplace(path, entry.isFolder);
+        if (!added && known->second != entry.isFolder) {
+            return MakeError(ErrorCode::kInvalidArgument,
+                             "the package names \"" + path + "\" as a file and as a folder");
+        }
+        return OkStatus();
+    }
+
+private:
+    std::unordered_map<std::string, bool> m_isFolder;
+};
 
 }  // namespace
 
@@ -121,18 +146,55 @@ Result<CWorkFolder> CGalleryStore::CreateWorkFolder() {
 }
 
 Status CGalleryStore::Unpack(const CWorkFolder& work, IByteSource& package,
-                             const std::string& title) {
+                             const std::string& title, const PublishMark& mark) {
     UnpackOptions options;
     options.folderMode = kFolderMode;
     options.exactFolderMode = true;
     options.fileMode = 0666;  // the file-creation mask decides, as for any new file
+    CEntryKinds kinds;
+    options.beforeEntry = [&kinds](const PayloadEntryHeader& entry, const std::string&) {
+        return kinds.Check(entry);
+    };
     RETURN_IF_ERROR(UnpackPayloadArchive(package, m_htdocs + work.name + "/", options));
     // The alias file is the installation's own record of the link it made; one that came in the
     // package would name a link the installation never made.
     if (!RemoveTreeAt(work.folder.get(), kAliasFileName))
         return SystemError(m_htdocs + work.name + "/" + kAliasFileName, "cannot remove");
     if (!title.empty()) RETURN_IF_ERROR(WriteSmallFile(work.folder.get(), kTitleFileName, title));
+    // The mark goes in before the folder is renamed into place, so every gallery on the site
+    // whose upload was marked tells which publish it is.
+    if (!mark.empty()) {
+        RETURN_IF_ERROR(WriteSmallFile(work.folder.get(), kPublishFileName, PublishMarkText(mark)));
+    } else if (::unlinkat(work.folder.get(), kPublishFileName, 0) != 0 && errno != ENOENT) {
+        // A mark file is only ever the server's own: one that a package brought must go.
+        return SystemError(m_htdocs + work.name + "/" + kPublishFileName, "cannot delete");
+    }
     return OkStatus();
+}
+
+std::optional<std::string> CGalleryStore::FindPublished(const PublishMark& mark) const {
+    if (mark.empty()) return std::nullopt;
+    Result<UniqueFd> htdocs = OpenHtdocs();
+    if (!htdocs.ok()) return std::nullopt;
+    UniqueFd listing(::openat(htdocs.value().get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(listing ? ::fdopendir(listing.get()) : nullptr,
+                                            ::closedir);
+    if (!dir) return std::nullopt;
+    listing.release();
+    const std::string wanted = PublishMarkText(mark);
+    while (const dirent* entry = ::readdir(dir.get())) {
+        // Alias links lead to gallery folders that the listing holds anyway.
+        if (!IsGalleryFolderName(entry->d_name) || entry->d_type == DT_LNK) continue;
+        UniqueFd gallery(::openat(htdocs.value().get(), entry->d_name,
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!gallery) continue;
+        UniqueFd file(::openat(gallery.get(), kPublishFileName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        char text[256];
+        const ssize_t got = file ? ::read(file.get(), text, sizeof text) : -1;
+        if (got > 0 && std::string_view(text, static_cast<size_t>(got)) == wanted)
+            return std::string(entry->d_name);
+    }
+    return std::nullopt;
 }
 
 Result<std::string> CGalleryStore::Publish(CWorkFolder& work, const std::string& alias) {

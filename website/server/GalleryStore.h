@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ByteSource.h"
+#include "PublishMark.h"
 #include "Result.h"
 #include "UniqueFd.h"
 
@@ -14,6 +15,9 @@
 inline constexpr const char* kAliasFileName = "alias";
 /// The file in a gallery folder that holds its album name as UTF-8, for the index page.
 inline constexpr const char* kTitleFileName = "title";
+/// The file in a gallery folder that holds the publish mark of the upload it came from
+/// (PublishMarkText), written before the folder is renamed into place.
+inline constexpr const char* kPublishFileName = "publish";
 
 /// True for "GAL" followed by a decimal number without leading zeros (GAL1, GAL27).
 bool IsGalleryFolderName(std::string_view name);
@@ -38,9 +42,15 @@ public:
     /// Under the site lock: a new, locked work folder for an installation, mode 0755.
     Result<CWorkFolder> CreateWorkFolder();
     /// Without the lock: unpacks the package into the work folder (never writing outside it;
-    /// folders 0755 exactly), drops an alias file the package carried and stores `title`. kDataLoss / kInvalidArgument for a package that
-    /// cannot be read as a whole, other codes for what the server could not create.
-    Status Unpack(const CWorkFolder& work, IByteSource& package, const std::string& title);
+    /// folders 0755 exactly), drops an alias file the package carried, and stores `title` and,
+    /// unless it is empty, `mark`. kDataLoss / kInvalidArgument for a package that can never be
+    /// installed (it cannot be read as a whole, names one path as a file and as a folder, or puts a
+    /// folder where the server keeps one of its own files), other codes for what the server could
+    /// not create.
+    Status Unpack(const CWorkFolder& work, IByteSource& package, const std::string& title,
+                  const PublishMark& mark = {});
+    /// Under the site lock: the gallery folder whose publish file holds `mark`, or no value.
+    std::optional<std::string> FindPublished(const PublishMark& mark) const;
     /// Under the site lock: renames the work folder to the lowest free gallery folder name and
     /// links `alias`. Returns the folder name; `work` then names it and holds no lock. On a failure
     /// `work` is left as it was.

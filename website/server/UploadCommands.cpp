@@ -7,10 +7,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <future>
+#include <system_error>
 #include <vector>
 
 #include "ByteSource.h"
+#include "FileDigest.h"
 #include "GalleryStore.h"
 #include "HexText.h"
 #include "IndexPage.h"
@@ -39,6 +45,14 @@ size_t ReadPiece(int input, std::vector<char>& buffer, uint64_t left, bool& ende
     return filled;
 }
 
+// Lets the tests of what a killed request leaves behind end the request at a named point, as a
+// SIGKILL would: when ALBAVISTA_KILL_AT names the point. A web server sets no such variable from a
+// request (it passes request headers only as HTTP_ variables).
+void KillPointReached(const char* point) {
+    const char* wanted = std::getenv("ALBAVISTA_KILL_AT");
+    if (wanted && std::strcmp(wanted, point) == 0) std::raise(SIGKILL);
+}
+
 bool IsPackageFault(const Error& error) {
     return error.code == ErrorCode::kDataLoss || error.code == ErrorCode::kInvalidArgument;
 }
@@ -60,10 +74,14 @@ std::string CUploadCommands::Handle(const CCgiRequest& request, const std::strin
         return reply::kAccessDenied;
 
     const std::string command = request.Header("X-Command");
-    if (command == "INIT") return Init(request, nameToken);
-    if (command == "PUT") return Put(request, nameToken, body);
-    if (command == "END") return End(request, nameToken);
-    return reply::kUnknownCommand;
+    if (command != "INIT" && command != "PUT" && command != "END") return reply::kUnknownCommand;
+    const Result<PublishMark> mark =
+        ReadPublishMark(request.Header("X-PublishId"), request.Header("X-PackageSha256"));
+    if (!mark.ok()) return reply::kUnknownCommand;
+    CUploadStore store(m_config.Value("TEMP"), nameToken, mark.value());
+    if (command == "INIT") return Init(request, store);
+    if (command == "PUT") return Put(request, store, body);
+    return End(request, store);
 }
 
 std::optional<CSiteLock> CUploadCommands::Lock() const {
@@ -80,8 +98,16 @@ std::string CUploadCommands::SuccessOrIndexError(const char* success) const {
 
 std::optional<std::string> CUploadCommands::Repeat(const CUploadStore& store, const char* command,
                                                    uint64_t size) const {
+    const char* success = std::string(command) == "INIT" ? reply::kDone : reply::kOk;
+    if (!store.Mark().empty()) {
+        const CGalleryStore galleries(m_config.Value("HTDOCS"), m_config.Value("INDEX"));
+        if (!galleries.FindPublished(store.Mark())) return std::nullopt;
+        return SuccessOrIndexError(success);
+    }
     const std::optional<InstallRecord> record = store.ReadRecord();
-    if (!record || record->command != command || record->size != size) return std::nullopt;
+    if (!record || record->nameToken != store.NameToken() || record->command != command ||
+        record->size != size)
+        return std::nullopt;
     if (std::time(nullptr) - record->written > kRepeatWindowSeconds) return std::nullopt;
     struct stat st {};
     const std::string folder = m_config.Value("HTDOCS") + record->folder;
@@ -89,26 +115,31 @@ std::optional<std::string> CUploadCommands::Repeat(const CUploadStore& store, co
         FileIdentity{st.st_dev, st.st_ino} != record->folderIdentity) {
         return std::nullopt;  // the gallery was removed since: this is a new upload
     }
-    return SuccessOrIndexError(std::string(command) == "INIT" ? reply::kDone : reply::kOk);
+    return SuccessOrIndexError(success);
 }
 
 bool CUploadCommands::ClearInstalled(CUploadStore& store, const StoredUpload& stored,
                                      uint64_t size) const {
-    // A fresh INIT deletes the record, so a record beside a complete store means that the store's
-    // upload is the one the record names.
-    const std::optional<InstallRecord> record = store.ReadRecord();
-    if (!record || record->nameToken != stored.nameToken || record->size != size) return false;
+    if (!store.Mark().empty()) {
+        // The gallery carries the mark from before it was renamed into place.
+        const CGalleryStore galleries(m_config.Value("HTDOCS"), m_config.Value("INDEX"));
+        if (!galleries.FindPublished(store.Mark())) return false;
+    } else {
+        // A fresh INIT deletes the record, so a record beside a complete store means that the
+        // store's upload is the one the record names.
+        const std::optional<InstallRecord> record = store.ReadRecord();
+        if (!record || record->nameToken != stored.nameToken || record->size != size) return false;
+    }
     Result<UniqueFd> data = store.OpenData();
     if (!data.ok() || ::flock(data.value().get(), LOCK_EX | LOCK_NB) != 0) return false;
     store.Clear(stored, IdentityOf(data.value().get()));
     return true;
 }
 
-std::string CUploadCommands::Init(const CCgiRequest& request, const std::string& nameToken) const {
+std::string CUploadCommands::Init(const CCgiRequest& request, CUploadStore& store) const {
     const std::string sizeText = request.Header("X-FileSize");
     const std::optional<uint64_t> size = ParseSize(sizeText);
     if (!size || *size == 0) return reply::kUnknownCommand;
-    CUploadStore store(m_config.Value("TEMP"), nameToken);
     for (;;) {
         std::optional<CSiteLock> lock = Lock();
         if (!lock) return reply::kCannotOpenConfig;
@@ -134,9 +165,7 @@ std::string CUploadCommands::Init(const CCgiRequest& request, const std::string&
     }
 }
 
-std::string CUploadCommands::Put(const CCgiRequest& request, const std::string& nameToken,
-                                 int body) const {
-    CUploadStore store(m_config.Value("TEMP"), nameToken);
+std::string CUploadCommands::Put(const CCgiRequest& request, CUploadStore& store, int body) const {
     StoredUpload owner;
     uint64_t declared = 0;
     uint64_t offset = 0;
@@ -183,10 +212,9 @@ std::string CUploadCommands::Put(const CCgiRequest& request, const std::string& 
     return reply::kOk;
 }
 
-std::string CUploadCommands::End(const CCgiRequest& request, const std::string& nameToken) const {
+std::string CUploadCommands::End(const CCgiRequest& request, CUploadStore& store) const {
     const std::optional<uint64_t> size = ParseSize(request.Header("X-FileSize"));
     if (!size || *size == 0) return reply::kUnknownCommand;
-    CUploadStore store(m_config.Value("TEMP"), nameToken);
     for (;;) {
         std::optional<CSiteLock> lock = Lock();
         if (!lock) return reply::kCannotOpenConfig;
@@ -229,19 +257,44 @@ std::optional<std::string> CUploadCommands::Install(std::optional<CSiteLock>& lo
     // A store that could not be written into stays for the next attempt.
     if (!work.ok()) return reply::kNotUploaded;
 
-    const Status unpacked =
-        galleries.Unpack(work.value(), *package.value(), AlbumNameOfToken(stored.nameToken));
+    // The digest is taken on another core while the package is unpacked; the gallery is put in
+    // place only when it matches.
+    std::future<Result<std::string>> digest;
+    if (!stored.mark.empty()) {
+        const auto take = [packageFd, path = store.DataPath()] {
+            return Sha256OfOpenFile(packageFd, path);
+        };
+        try {
+            digest = std::async(std::launch::async, take);
+        } catch (const std::system_error&) {
+            digest = std::async(std::launch::deferred, take);  // no thread to be had: taken after
+        }
+    }
+    Status unpacked = galleries.Unpack(work.value(), *package.value(),
+                                       AlbumNameOfToken(stored.nameToken), stored.mark);
+    if (digest.valid()) {
+        // Bytes that are not the package the client began (a body gone astray, a disk fault) are
+        // never installed; they go, and the client's next run sends the package anew.
+        const Result<std::string> taken = digest.get();
+        if (taken.ok() && taken.value() != stored.mark.digest) {
+            unpacked = MakeError(ErrorCode::kDataLoss,
+                                 store.DataPath() + ": the bytes are not the package sent");
+        } else if (!taken.ok() && unpacked.ok()) {
+            unpacked = taken.error();
+        }
+    }
     lock = Lock();
     if (!lock) return reply::kCannotOpenConfig;
     Result<std::string> folder = unpacked.ok() ? galleries.Publish(work.value(), alias)
                                                : Result<std::string>(unpacked.error());
     if (!folder.ok()) {
-        // A package the reader refuses can never install, so it goes.
+        // A package that can never install goes, so that no retry fails on it again.
         if (IsPackageFault(folder.error())) store.Clear(stored, data);
         lock.reset();
         (void)galleries.Delete(std::move(work).value());
         return reply::kNotUploaded;
     }
+    KillPointReached("renamed");
     struct stat st {};
     InstallRecord record;
     record.nameToken = stored.nameToken;
@@ -253,8 +306,8 @@ std::optional<std::string> CUploadCommands::Install(std::optional<CSiteLock>& lo
     }
     // Without its record a repeated request would install the gallery again; it is written
     // before the store is emptied, so a request killed in between leaves a store that the next
-    // one recognises as installed.
-    (void)store.WriteRecord(record);
+    // one recognises as installed. A marked upload needs none: its gallery carries the mark.
+    if (stored.mark.empty()) (void)store.WriteRecord(record);
     store.Clear(stored, data);
     return SuccessOrIndexError(std::string(command) == "INIT" ? reply::kDone : reply::kOk);
 }

@@ -38,20 +38,22 @@ public:
     std::string Handle(const CCgiRequest& request, const std::string& nameToken, int body) const;
 
 private:
-    std::string Init(const CCgiRequest& request, const std::string& nameToken) const;
-    std::string Put(const CCgiRequest& request, const std::string& nameToken, int body) const;
-    std::string End(const CCgiRequest& request, const std::string& nameToken) const;
+    std::string Init(const CCgiRequest& request, CUploadStore& store) const;
+    std::string Put(const CCgiRequest& request, CUploadStore& store, int body) const;
+    std::string End(const CCgiRequest& request, CUploadStore& store) const;
     /// Installs the complete upload `stored`; no value when another request was installing it
     /// and has been waited for (the caller looks at the store again). Takes the lock's hold.
     std::optional<std::string> Install(std::optional<CSiteLock>& lock, CUploadStore& store,
                                        const StoredUpload& stored, uint64_t size,
                                        const std::string& alias, const char* command) const;
-    /// The reply to a repeat of the request that installed this album's upload last, or no value
-    /// when the request is no such repeat.
+    /// The reply to a repeat of the request that installed this upload, or no value when the
+    /// request is no such repeat. A marked upload is installed when a gallery folder carries its
+    /// mark, whichever command installed it and however long ago; an unmarked one when the last
+    /// installation of its name token was made by this command with this size a short while ago.
     std::optional<std::string> Repeat(const CUploadStore& store, const char* command,
                                       uint64_t size) const;
-    /// True when the store still holds an upload that its record says was installed (the
-    /// installing request ended before it could empty the store); the store is emptied.
+    /// True when the store still holds an upload that was installed (the installing request
+    /// ended before it could empty the store); the store is emptied.
     bool ClearInstalled(CUploadStore& store, const StoredUpload& stored, uint64_t size) const;
     std::string SuccessOrIndexError(const char* success) const;
     std::optional<CSiteLock> Lock() const;

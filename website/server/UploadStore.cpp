@@ -14,24 +14,21 @@
 #include <memory>
 #include <sstream>
 
+#include "FileDigest.h"
 #include "FileUtils.h"
 #include "PosixIo.h"
 
 namespace {
 
 constexpr const char* kStemPrefix = ".gallery.";
-constexpr size_t kKeyLength = 16;
+constexpr size_t kKeyLength = 64;
+// Stores named by the 64-bit keys of earlier versions are still cleaned up as abandoned.
+constexpr size_t kOldKeyLength = 16;
 
-// FNV-1a: spreads the name tokens over file names; the full token inside the file decides.
-std::string KeyOf(const std::string& token) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const char c : token) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    char key[kKeyLength + 1];
-    std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
-    return key;
+// SHA-256 of the name token and the mark: two uploads never share a store by chance.
+std::string KeyOf(const std::string& token, const PublishMark& mark) {
+    if (mark.empty()) return Sha256OfText(token);
+    return Sha256OfText(token + "\n" + mark.publishId + "\n" + mark.digest);
 }
 
 std::optional<std::string> ReadSmall(const std::string& path, FileIdentity* identity,
@@ -60,9 +57,17 @@ std::optional<FileIdentity> IdentityAt(const std::string& path) {
     return FileIdentity{st.st_dev, st.st_ino};
 }
 
-bool IsKey(std::string_view text) {
-    return text.size() == kKeyLength &&
-           text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+// The key at the start of `text` (after ".gallery."), or an empty view.
+std::string_view KeyAtStart(std::string_view text) {
+    for (const size_t length : {kKeyLength, kOldKeyLength}) {
+        const std::string_view key = text.substr(0, length);
+        const std::string_view rest = text.substr(key.size());
+        if (key.size() == length &&
+            key.find_first_not_of("0123456789abcdef") == std::string_view::npos &&
+            (rest.empty() || rest.front() == '.'))
+            return key;
+    }
+    return {};
 }
 
 }  // namespace
@@ -86,18 +91,21 @@ FileIdentity IdentityOf(int fd) {
     return FileIdentity{st.st_dev, st.st_ino};
 }
 
-CUploadStore::CUploadStore(std::string folder, std::string nameToken)
+CUploadStore::CUploadStore(std::string folder, std::string nameToken, PublishMark mark)
     : m_folder(std::move(folder)),
       m_token(std::move(nameToken)),
-      m_stem(kStemPrefix + KeyOf(m_token)) {}
+      m_mark(std::move(mark)),
+      m_stem(kStemPrefix + KeyOf(m_token, m_mark)) {}
 
 std::optional<StoredUpload> CUploadStore::ReadParam() const {
     StoredUpload stored;
     const std::optional<std::string> text = ReadSmall(ParamPath(), &stored.identity, nullptr);
     if (!text) return std::nullopt;
-    const size_t lf = text->find('\n');
-    stored.nameToken = text->substr(0, lf);
-    if (lf != std::string::npos) stored.sizeText = text->substr(lf + 1);
+    std::istringstream lines(*text);
+    std::getline(lines, stored.nameToken);
+    std::getline(lines, stored.sizeText);
+    std::getline(lines, stored.mark.publishId);
+    std::getline(lines, stored.mark.digest);
     return stored;
 }
 
@@ -106,7 +114,9 @@ Status CUploadStore::Start(const std::string& sizeText) {
         return SystemError(DataPath(), "cannot delete");
     if (::unlink(RecordPath().c_str()) != 0 && errno != ENOENT)
         return SystemError(RecordPath(), "cannot delete");
-    return WriteFileAtomically(ParamPath(), m_token + "\n" + sizeText, 0644);
+    std::string text = m_token + "\n" + sizeText;
+    if (!m_mark.empty()) text += "\n" + m_mark.publishId + "\n" + m_mark.digest;
+    return WriteFileAtomically(ParamPath(), text, 0644);
 }
 
 uint64_t CUploadStore::DataSize() const {
@@ -198,10 +208,10 @@ void CUploadStore::RemoveAbandoned(const std::string& folder, time_t now) {
         const std::string_view name = entry->d_name;
         if (name.substr(0, prefix.size()) != prefix) continue;
         const std::string_view rest = name.substr(prefix.size());
-        const std::string_view key = rest.substr(0, kKeyLength);
+        const std::string_view key = KeyAtStart(rest);
         const std::string_view suffix = rest.substr(key.size());
         struct stat st {};
-        if (!IsKey(key) || ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (key.empty() || ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         if (suffix == ".done") {
             if (now - st.st_mtime > kRepeatWindowSeconds) ::unlinkat(fd, entry->d_name, 0);
         } else if (suffix.empty() || suffix == ".dat") {

@@ -1,5 +1,5 @@
-// The upload store of one album: its name token and declared size, the bytes so far, and a record
-// of its last installation.
+// The upload store of one upload (an album's, or one publish of it): its name token, declared size
+// and publish mark, the bytes so far, and a record of its last installation.
 #pragma once
 
 #include <sys/types.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "PublishMark.h"
 #include "Result.h"
 #include "UniqueFd.h"
 
@@ -27,6 +28,7 @@ struct FileIdentity {
 struct StoredUpload {
     std::string nameToken;
     std::string sizeText;
+    PublishMark mark;
     FileIdentity identity;
 };
 
@@ -46,28 +48,32 @@ inline constexpr long kRepeatWindowSeconds = 30L * 60;
 /// A store of another album that has not changed for this long is given up at the next fresh INIT.
 inline constexpr long kAbandonedStoreSeconds = 24L * 60 * 60;
 
-/// The files of one album's upload in the folder `TEMP`, named after a hash of its name token, so
-/// uploads of different albums go on side by side: ".gallery.KEY" (the token, LF and the declared
-/// size as received), ".gallery.KEY.dat" (the bytes so far, in order) and ".gallery.KEY.done" (the
-/// album's last installation). The caller holds the site lock for every call.
+/// The files of one upload in the folder `TEMP`, named after the SHA-256 of its name token and
+/// publish mark, so uploads of different albums, and different publishes of one album, go on side
+/// by side: ".gallery.KEY" (the token, LF and the declared size as received; then, for a marked
+/// upload, LF, the publish id, LF and the digest), ".gallery.KEY.dat" (the bytes so far, in order)
+/// and ".gallery.KEY.done" (the last installation of an unmarked upload). The full token and mark
+/// in the name file decide whether a store is an upload's, never the key alone. The caller holds
+/// the site lock for every call.
 class CUploadStore {
 public:
     /// `folder` is the value of `TEMP`, used as a prefix.
-    CUploadStore(std::string folder, std::string nameToken);
+    CUploadStore(std::string folder, std::string nameToken, PublishMark mark = {});
 
     std::string ParamPath() const { return m_folder + m_stem; }
     std::string DataPath() const { return m_folder + m_stem + ".dat"; }
     std::string RecordPath() const { return m_folder + m_stem + ".done"; }
 
-    /// The name file's content, or no value when it cannot be read. It may hold another album's
-    /// token (two tokens with the same hash); see Holds.
+    /// The name file's content, or no value when it cannot be read. See Holds.
     std::optional<StoredUpload> ReadParam() const;
-    /// True when `stored` is an upload of this store's name token.
+    /// True when `stored` is an upload of this store's name token and publish mark.
     bool Holds(const std::optional<StoredUpload>& stored) const {
-        return stored && stored->nameToken == m_token;
+        return stored && stored->nameToken == m_token && stored->mark == m_mark;
     }
+    const PublishMark& Mark() const { return m_mark; }
+    const std::string& NameToken() const { return m_token; }
 
-    /// Starts this album's upload afresh: deletes the bytes and the record first (so old bytes can
+    /// Starts this upload afresh: deletes the bytes and the record first (so old bytes can
     /// never be joined to the new upload), then writes the name file anew.
     [[nodiscard]] Status Start(const std::string& sizeText);
 
@@ -100,6 +106,7 @@ public:
 private:
     std::string m_folder;
     std::string m_token;
+    PublishMark m_mark;
     std::string m_stem;
 };
 

@@ -37,6 +37,18 @@ public:
     /// The site's folder (cgi-bin, conf and htdocs lie in it), without a trailing '/'.
     std::string Site() const { return m_folder / "site"; }
 
+    /// Puts the shell script `script` in front of u.cgi, which it finds as ./u.cgi.real in its
+    /// working folder (cgi-bin).
+    void WrapUploadProgram(const std::string& script) const {
+        namespace fs = std::filesystem;
+        const std::string cgi = Site() + "/cgi-bin/";
+        fs::rename(cgi + "u.cgi", cgi + "u.cgi.real");
+        std::ofstream(cgi + "u.cgi") << script;
+        fs::permissions(cgi + "u.cgi", fs::perms::owner_all | fs::perms::group_read |
+                                           fs::perms::group_exec | fs::perms::others_read |
+                                           fs::perms::others_exec);
+    }
+
     /// Waits (bounded) until no CGI program that lighttpd started is alive any more, so that
     /// whatever a cut-off request delivered has been handled. False when one still runs.
     bool WaitUntilCgiProgramsEnded() const {

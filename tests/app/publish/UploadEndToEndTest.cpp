@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "FileUtils.h"
+#include "InstalledGallery.h"
 #include "LighttpdSite.h"
 #include "UniqueFd.h"
 #include "UploadFixture.h"
@@ -19,41 +20,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-/// Every folder (with a trailing '/') and file below `root`, with the files' bytes.
-std::map<std::string, std::string> Tree(const std::string& root) {
-    std::map<std::string, std::string> tree;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root)) {
-        const std::string relative = fs::relative(entry.path(), root).string();
-        if (entry.is_directory()) {
-            tree[relative + "/"] = "";
-        } else {
-            tree[relative] = ReadWholeFile(entry.path().string());
-        }
-    }
-    return tree;
-}
-
-/// "" when the installed gallery holds the source folder byte for byte, plus nothing but the
-/// server's own files (the alias file and the title it keeps); otherwise the names that differ.
-std::string InstalledDifferences(const std::string& installed, const std::string& source) {
-    std::map<std::string, std::string> got = Tree(installed);
-    const std::map<std::string, std::string> want = Tree(source);
-    std::string differences;
-    for (const auto& [name, bytes] : want) {
-        auto found = got.find(name);
-        if (found == got.end()) {
-            differences += " missing " + name;
-        } else if (found->second != bytes) {
-            differences += " different " + name;
-        }
-        if (found != got.end()) got.erase(found);
-    }
-    for (const auto& [name, bytes] : got) {
-        if (name != "alias" && name != "title") differences += " extra " + name;
-    }
-    return differences;
-}
 
 /// The data file of u.cgi's upload store (".gallery.KEY.dat" in the photos folder), or "".
 std::string StoreDataFile(const LighttpdSite& site) {
@@ -101,21 +67,17 @@ bool WaitForFile(const std::string& path) {
 /// holds a PUT's reply back until a line is written to SITE/release (or 30 s have passed, which
 /// it notes in SITE/held-to-the-end). SITE/put-stored tells that u.cgi has stored the body.
 void HoldPutRepliesBack(const LighttpdSite& site) {
-    const std::string cgi = site.Site() + "/cgi-bin/";
-    fs::rename(cgi + "u.cgi", cgi + "u.cgi.real");
-    std::ofstream(cgi + "u.cgi") << "#!/bin/sh\n"
-                                    "out=$(mktemp)\n"
-                                    "./u.cgi.real > \"$out\"\n"
-                                    "if [ \"$HTTP_X_COMMAND\" = PUT ]; then\n"
-                                    "  exec 3<> ../release\n"
-                                    "  : > ../put-stored\n"
-                                    "  timeout 30 sh -c 'read line <&3' || : > ../held-to-the-end\n"
-                                    "fi\n"
-                                    "cat \"$out\"\n"
-                                    "rm -f \"$out\"\n";
-    fs::permissions(cgi + "u.cgi", fs::perms::owner_all | fs::perms::group_read |
-                                       fs::perms::group_exec | fs::perms::others_read |
-                                       fs::perms::others_exec);
+    site.WrapUploadProgram(
+        "#!/bin/sh\n"
+        "out=$(mktemp)\n"
+        "./u.cgi.real > \"$out\"\n"
+        "if [ \"$HTTP_X_COMMAND\" = PUT ]; then\n"
+        "  exec 3<> ../release\n"
+        "  : > ../put-stored\n"
+        "  timeout 30 sh -c 'read line <&3' || : > ../held-to-the-end\n"
+        "fi\n"
+        "cat \"$out\"\n"
+        "rm -f \"$out\"\n");
     ASSERT_EQ(::mkfifo((site.Site() + "/release").c_str(), 0600), 0);
 }
 

@@ -107,9 +107,11 @@ public:
     void RecordPackageAsBegun(const std::string& url, const std::string& albumName = "Trip") {
         const Result<int64_t> size = WriteGalleryPackage(GalleryDir(), PackagePath());
         const Result<std::string> digest = Sha256OfFile(PackagePath());
-        if (!size.ok() || !digest.ok() ||
+        const Result<std::string> publishId = NewPublishId();
+        if (!size.ok() || !digest.ok() || !publishId.ok() ||
             !WriteSentRecord(SentRecordPath(PackagePath()),
-                             {digest.value(), size.value(), url, GalleryNameValue(albumName)})
+                             {digest.value(), size.value(), url, GalleryNameValue(albumName),
+                              publishId.value()})
                  .ok())
             throw std::runtime_error("cannot record the package as begun");
     }

@@ -135,8 +135,11 @@ TEST(UploadRunTest, TheStartAfreshInitIsJudgedBeforeTheUploadGoesOn) {
     };
     const Case cases[] = {
         {"OK0", {"AFRESH", "INIT", "PUT", "END"}, kDone},
-        {"OK4096", {"AFRESH", "INIT", "PUT", "END"}, kDone},
-        {"DONE", {"AFRESH", "INIT", "PUT", "END"}, kDone},
+        {"OK", {"AFRESH", "INIT", "PUT", "END"}, kDone},
+        // A server that kept its store: nothing more goes out.
+        {"OK4096", {"AFRESH"}, 0},
+        {"OK1", {"AFRESH"}, 0},
+        {"DONE", {"AFRESH"}, 0},
         {"ERR01", {"AFRESH"}, 1},
         {"ERR06", {"AFRESH"}, 6},
         {"", {"AFRESH"}, 0},
@@ -225,9 +228,13 @@ TEST(UploadRunTest, ARunRecordsThePackageBeforeItsFirstByteGoesOut) {
     EXPECT_EQ(result.failureCode, kUploadStopped);
     const Result<std::string> digest = Sha256OfFile(fixture.PackagePath());
     ASSERT_TRUE(digest.ok());
-    const std::string record = "sha256 " + digest.value() + "\nsize " +
-                               std::to_string(fixture.Package().size()) + "\nurl " +
-                               server.server.Url() + "\nname G5400720069007000\n";
+    // The publish id is made at random when the upload begins, and every request carries it.
+    const std::string publishId = server.server.Requests().at(0).Header("X-PublishId");
+    EXPECT_EQ(publishId.size(), 32u);
+    EXPECT_EQ(publishId.find_first_not_of("0123456789abcdef"), std::string::npos) << publishId;
+    const std::string record =
+        "sha256 " + digest.value() + "\nsize " + std::to_string(fixture.Package().size()) +
+        "\nurl " + server.server.Url() + "\nname G5400720069007000\npublish " + publishId + "\n";
     EXPECT_EQ(recordDuringPut, record);
     EXPECT_EQ(ReadWholeFile(fixture.SentRecord()), record);
     struct stat st {};

@@ -1,6 +1,8 @@
 // SHA-256 of files: known digests, files larger than one read block, and unreadable paths.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "FileDigest.h"
 #include "TestFiles.h"
@@ -25,6 +27,16 @@ TEST(FileDigestTest, GivesTheKnownDigests) {
         const Result<std::string> digest = Sha256OfFile(folder / "file");
         ASSERT_TRUE(digest.ok()) << digest.error().message;
         EXPECT_EQ(digest.value(), c.digest);
+        EXPECT_EQ(Sha256OfText(c.bytes), c.digest);
+        // An open file is read from its start, and its position stays where it was.
+        const int fd = ::open((folder / "file").c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const off_t position = ::lseek(fd, static_cast<off_t>(c.bytes.size() / 2), SEEK_SET);
+        const Result<std::string> open = Sha256OfOpenFile(fd, folder / "file");
+        ASSERT_TRUE(open.ok()) << open.error().message;
+        EXPECT_EQ(open.value(), c.digest);
+        EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), position);
+        ::close(fd);
     }
 }
 

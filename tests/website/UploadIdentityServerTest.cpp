@@ -1,0 +1,284 @@
+// u.cgi behind a real lighttpd: uploads told apart by their publish id and package digest, full
+// name tokens, and packages that can never install.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "FileDigest.h"
+#include "FileUtils.h"
+#include "WebsiteTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A publish id made from `seed`: 32 lowercase hexadecimal digits.
+std::string PublishIdOf(const std::string& seed) {
+    return Sha256OfText(seed).substr(0, 32);
+}
+
+/// One upload as a client sends it. With a publish id, every request carries it and the package's
+/// digest (`digest` overrides the real one); without, the requests are the protocol's alone.
+class CPublisher {
+public:
+    CPublisher(const CLighttpd& server, std::string nameToken, std::string package,
+               std::string publishId, std::optional<std::string> digest = std::nullopt)
+        : m_server(server),
+          m_token(std::move(nameToken)),
+          m_package(std::move(package)),
+          m_publishId(std::move(publishId)),
+          m_digest(digest.value_or(Sha256OfText(m_package))) {}
+
+    std::string Init() const { return Send(Request("INIT", {"X-FileSize: " + Size()})).body; }
+    std::string Put(size_t offset, std::optional<size_t> cutAfter = std::nullopt) const {
+        HttpRequest request = Request("PUT", {});
+        request.method = "PUT";
+        request.body = m_package.substr(offset);
+        request.cutAfter = cutAfter;
+        return Send(request).body;
+    }
+    std::string End() const {
+        return Send(Request("END", {"X-Private: 0", "X-FileSize: " + Size()})).body;
+    }
+    /// INIT, PUT from the offset INIT gave, END; the final reply.
+    std::string Run() const {
+        const std::string init = Init();
+        if (init == "DONE" || init.rfind("OK", 0) != 0) return init;
+        Put(std::stoul(init.substr(2)));
+        return End();
+    }
+    /// The CGI variables of `command` for running u.cgi by hand.
+    std::map<std::string, std::string> Variables(const std::string& command) const {
+        std::map<std::string, std::string> variables =
+            UploadVariables(command, "",
+                            {{"HTTP_X_GALLERYNAME", "G" + m_token},
+                             {"HTTP_X_FILESIZE", Size()},
+                             {"HTTP_X_PUBLISHID", m_publishId},
+                             {"HTTP_X_PACKAGESHA256", m_digest}});
+        return variables;
+    }
+
+private:
+    std::string Size() const { return std::to_string(m_package.size()); }
+    HttpRequest Request(const std::string& command, const std::vector<std::string>& extra) const {
+        HttpRequest request;
+        request.url = m_server.CgiUrl();
+        request.headers = AuthHeaders();
+        request.headers.push_back("X-GalleryName: G" + m_token);
+        request.headers.insert(request.headers.end(), extra.begin(), extra.end());
+        request.headers.push_back("X-Command: " + command);
+        if (!m_publishId.empty()) {
+            request.headers.push_back("X-PackageSha256: " + m_digest);
+            request.headers.push_back("X-PublishId: " + m_publishId);
+        }
+        return request;
+    }
+
+    const CLighttpd& m_server;
+    std::string m_token;
+    std::string m_package;
+    std::string m_publishId;
+    std::string m_digest;
+};
+
+class UploadIdentityServerTest : public ::testing::Test {
+protected:
+    /// Every gallery folder with the marker its galdata.js carries (see SampleGalleryPackage).
+    std::map<std::string, std::string> Galleries() const {
+        std::map<std::string, std::string> galleries;
+        for (const auto& entry : fs::directory_iterator(m_site.Photos())) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("GAL", 0) != 0) continue;
+            galleries[name] = ReadWholeFile(entry.path().string() + "/galdata.js");
+        }
+        return galleries;
+    }
+    static std::string GalData(const std::string& marker) {
+        return "var gallery = '" + marker + "';";
+    }
+    /// The upload store's files and the hidden work folders in HTDOCS.
+    std::set<std::string> HiddenEntries() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_site.Photos())) {
+            const std::string name = entry.path().filename().string();
+            if (name.front() == '.') names.insert(name);
+        }
+        return names;
+    }
+    /// The bytes stored for uploads (every ".gallery.*.dat"), largest first.
+    std::vector<int64_t> StoredSizes() const {
+        std::vector<int64_t> sizes;
+        for (const std::string& name : HiddenEntries()) {
+            if (name.size() > 4 && name.substr(name.size() - 4) == ".dat")
+                sizes.push_back(GetFileSize64(m_site.Photos() + "/" + name));
+        }
+        std::sort(sizes.rbegin(), sizes.rend());
+        return sizes;
+    }
+
+    CSiteCopy m_site;
+    CLighttpd m_server{m_site};
+};
+
+}  // namespace
+
+TEST_F(UploadIdentityServerTest, TwoPublishesOfOneAlbumAndSizeKeepTheirOwnStoresAndGalleries) {
+    const std::string first = SampleGalleryPackage("first", 4000);
+    const std::string other = SampleGalleryPackage("other", 4000);
+    ASSERT_EQ(first.size(), other.size());
+    const std::string token = NameTokenOf("Holiday");
+    const CPublisher a(m_server, token, first, PublishIdOf("a"));
+    const CPublisher b(m_server, token, other, PublishIdOf("b"));
+
+    // Interleaved as two clients at once: each INIT starts its own store, neither drops the other.
+    ASSERT_EQ(a.Init(), "OK0");
+    ASSERT_EQ(a.Put(0), "OK");
+    ASSERT_EQ(b.Init(), "OK0");
+    EXPECT_EQ(b.Put(0), "OK");
+    EXPECT_EQ(a.End(), "OK");
+    EXPECT_EQ(b.Init(), "DONE") << "its own package, not the other's";
+    EXPECT_EQ(b.End(), "OK");
+    EXPECT_EQ(Galleries(), (std::map<std::string, std::string>{{"GAL1", GalData("first")},
+                                                               {"GAL2", GalData("other")}}));
+    EXPECT_TRUE(HiddenEntries().empty());
+}
+
+TEST_F(UploadIdentityServerTest, RepeatsOfAnInstalledPublishAreAnsweredFromItAlone) {
+    const std::string package = SampleGalleryPackage("repeat", 3000);
+    const std::string token = NameTokenOf("Repeat");
+    struct Case {
+        const char* installer;  // the command whose reply got lost
+        const char* marker;
+    };
+    for (const Case& c : {Case{"END", "by END"}, Case{"INIT", "by INIT"}}) {
+        SCOPED_TRACE(c.installer);
+        const CPublisher publish(m_server, token, package, PublishIdOf(c.marker));
+        ASSERT_EQ(publish.Init(), "OK0");
+        ASSERT_EQ(publish.Put(0), "OK");
+        ASSERT_EQ(std::string(c.installer) == "END" ? publish.End() : publish.Init(),
+                  std::string(c.installer) == "END" ? "OK" : "DONE");
+        const std::map<std::string, std::string> installed = Galleries();
+        // Whichever command installed it, both are answered from it, as often as they come.
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(publish.Init(), "DONE");
+            EXPECT_EQ(publish.End(), "OK");
+        }
+        EXPECT_EQ(Galleries(), installed);
+    }
+    EXPECT_EQ(Galleries().size(), 2u) << "each publish is a gallery of its own";
+
+    // A request of another publish is never answered from these.
+    const CPublisher stranger(m_server, token, package, PublishIdOf("stranger"));
+    EXPECT_EQ(stranger.End(), "ERR03");
+    EXPECT_EQ(stranger.Run(), "OK") << "a new publish of the same package installs anew";
+    EXPECT_EQ(Galleries().size(), 3u);
+    EXPECT_TRUE(HiddenEntries().empty());
+}
+
+TEST_F(UploadIdentityServerTest, AKillAfterTheRenameLeavesAGalleryWhosePublishIsKnown) {
+    const std::string package = SampleGalleryPackage("killed", 3000);
+    for (const char* retry : {"END", "INIT"}) {
+        SCOPED_TRACE(retry);
+        const CPublisher publish(m_server, NameTokenOf(std::string("Killed ") + retry), package,
+                                 PublishIdOf(retry));
+        ASSERT_EQ(publish.Init(), "OK0");
+        ASSERT_EQ(publish.Put(0), "OK");
+        const size_t before = Galleries().size();
+        // u.cgi dies right after the gallery is renamed into place, before the store is emptied.
+        CCgiProcess end(m_site, [&] {
+            std::map<std::string, std::string> variables = publish.Variables("END");
+            variables["ALBAVISTA_KILL_AT"] = "renamed";
+            return variables;
+        }());
+        EXPECT_EQ(end.Finish(), "");
+        ASSERT_EQ(Galleries().size(), before + 1);
+        ASSERT_EQ(StoredSizes(), std::vector<int64_t>{static_cast<int64_t>(package.size())});
+
+        EXPECT_EQ(std::string(retry) == "END" ? publish.End() : publish.Init(),
+                  std::string(retry) == "END" ? "OK" : "DONE");
+        EXPECT_EQ(Galleries().size(), before + 1) << "installed once";
+        EXPECT_TRUE(StoredSizes().empty()) << "the store of the installed upload is gone";
+    }
+}
+
+TEST_F(UploadIdentityServerTest, CollidingNameTokensNeverShareAStoreNorAnAnswer) {
+    // Two tokens whose 64-bit FNV-1a hashes are equal.
+    const std::string package = SampleGalleryPackage("tokenx", 3000);
+    const std::string sameSize = SampleGalleryPackage("tokeny", 3000);
+    ASSERT_EQ(package.size(), sameSize.size());
+    const CPublisher x(m_server, "399197d2bcfb3138", package, "");
+    const CPublisher y(m_server, "67956696c28a01de", sameSize, "");
+
+    ASSERT_EQ(x.Init(), "OK0");
+    ASSERT_EQ(x.Put(0), "OK");
+    ASSERT_EQ(y.Init(), "OK0");
+    EXPECT_EQ(x.Init(), "DONE") << "the other token left these bytes alone";
+    EXPECT_EQ(y.End(), "ERR03") << "the other token's installation is not this one's";
+    EXPECT_EQ(y.Init(), "OK0") << "the other token's installation is not this one's";
+    EXPECT_EQ(y.Put(0), "OK");
+    EXPECT_EQ(y.End(), "OK");
+    EXPECT_EQ(Galleries(), (std::map<std::string, std::string>{{"GAL1", GalData("tokenx")},
+                                                               {"GAL2", GalData("tokeny")}}));
+}
+
+TEST_F(UploadIdentityServerTest, BytesThatAreNotThePackageSentAreNeverInstalled) {
+    const std::string package = SampleGalleryPackage("digest", 3000);
+    const CPublisher wrong(m_server, NameTokenOf("Digest"), package, PublishIdOf("wrong"),
+                           Sha256OfText("another package"));
+    ASSERT_EQ(wrong.Init(), "OK0");
+    ASSERT_EQ(wrong.Put(0), "OK");
+    EXPECT_EQ(wrong.End(), "ERR03");
+    EXPECT_TRUE(Galleries().empty());
+    EXPECT_TRUE(HiddenEntries().empty()) << "the store goes, with no work folder left";
+    EXPECT_EQ(wrong.Init(), "OK0") << "the next run sends the package anew";
+}
+
+TEST_F(UploadIdentityServerTest, APackageThatCanNeverInstallIsRefusedAndItsStoreDropped) {
+    struct Case {
+        const char* trace;
+        CPackageBytes package;
+    };
+    const Case cases[] = {
+        {"a file, then a folder of its name",
+         CPackageBytes().File("index.html", "x").File("p", "file").Folder("p\\")},
+        {"a folder, then a file of its name",
+         CPackageBytes().Folder("p\\").File("p\\00.jpg", "jpg").File("p", "file")},
+        {"a folder named title", CPackageBytes().File("index.html", "x").Folder("title\\")},
+        {"a folder named publish", CPackageBytes().File("index.html", "x").Folder("publish\\")},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        for (const bool marked : {false, true}) {
+            SCOPED_TRACE(std::string(c.trace) + (marked ? ", marked" : ", unmarked"));
+            const std::string name = "Never " + std::to_string(++index);
+            const CPublisher publish(m_server, NameTokenOf(name), c.package.Bytes(),
+                                     marked ? PublishIdOf(name) : "");
+            ASSERT_EQ(publish.Init(), "OK0");
+            ASSERT_EQ(publish.Put(0), "OK");
+            EXPECT_EQ(publish.End(), "ERR03");
+            EXPECT_TRUE(HiddenEntries().empty()) << "store and work folder are gone";
+            EXPECT_EQ(publish.End(), "ERR03");
+            EXPECT_TRUE(Galleries().empty());
+        }
+    }
+}
+
+TEST_F(UploadIdentityServerTest, AMarkThatAPackageBringsIsNeverTakenForTheServersOwn) {
+    // A package of a client without publish ids carries a file "publish" naming another publish.
+    const CPublisher other(m_server, NameTokenOf("Other"), SampleGalleryPackage("other"),
+                           PublishIdOf("other"));
+    const std::string forged =
+        PublishIdOf("other") + "\n" + Sha256OfText(SampleGalleryPackage("other")) + "\n";
+    const CPublisher carrier(
+        m_server, NameTokenOf("Carrier"),
+        CPackageBytes().File("galdata.js", GalData("carrier")).File("publish", forged).Bytes(), "");
+    ASSERT_EQ(carrier.Run(), "OK");
+    EXPECT_FALSE(fs::exists(m_site.Photos() + "/GAL1/publish"));
+    EXPECT_EQ(other.End(), "ERR03") << "the other publish was never installed";
+    EXPECT_EQ(other.Run(), "OK");
+    EXPECT_EQ(Galleries(), (std::map<std::string, std::string>{{"GAL1", GalData("carrier")},
+                                                               {"GAL2", GalData("other")}}));
+}
