@@ -80,7 +80,9 @@ private:
         HttpRequest request = Request(command, extra);
         request.timeoutMs = timeoutMs;
         HttpReply reply = Send(request);
-        if (!timeoutMs) EXPECT_EQ(reply.Header("Content-Type"), "text/plain");
+        if (!timeoutMs) {
+            EXPECT_EQ(reply.Header("Content-Type"), "text/plain");
+        }
         return reply;
     }
 

@@ -172,7 +172,9 @@ TEST(UploadEndToEndTest, AStopWhileThePutWaitsForItsReplyEndsTheRunAndTheUploadR
     // Back while the reply is still held: let it go now (no reader left: nothing to let go).
     const UniqueFd release(
         ::open((site.Site() + "/release").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-    if (release) EXPECT_EQ(::write(release.get(), "go\n", 3), 3);
+    if (release) {
+        EXPECT_EQ(::write(release.get(), "go\n", 3), 3);
+    }
     EXPECT_EQ(first.failureCode, kUploadStopped) << first.message;
     EXPECT_EQ(first.bytesSent, first.packageSize);
     ASSERT_TRUE(site.WaitUntilCgiProgramsEnded());

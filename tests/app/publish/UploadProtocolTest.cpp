@@ -78,7 +78,7 @@ TEST(UploadProtocolTest, OnlyAliasesThatAHeaderLineCannotCarryAreRefused) {
         SCOPED_TRACE(fine);
         EXPECT_TRUE(CheckAlias(fine).ok());
     }
-    for (const std::string refused :
+    for (const std::string& refused :
          {std::string("a\r\nX-Command: PUT"), std::string("a\nb"), std::string("a\rb"),
           std::string("a\0b", 3), std::string("\x01"), std::string("\x7F")}) {
         SCOPED_TRACE(refused);
