@@ -371,7 +371,8 @@ void CGalleryDlg::OnStatusTipTimer() {
 void CGalleryDlg::OnPromoTimer() {
     m_timerPromo.Stop();
     if (m_services.promo) {
-        StartCheckVersionThread(m_services.promo, m_workerPrompt, m_workerOpener);
+        // While the last check still runs this tick starts none.
+        (void)StartCheckVersionThread(m_services.promo, m_workerPrompt, m_workerOpener);
     }
     ShowPromotionLine();
     m_promoRotation.Advance();

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <mutex>
+#include <optional>
 
 #include "HeaderBlock.h"
 #include "HttpHeaderLines.h"
@@ -98,6 +100,33 @@ int OnTransferInfo(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t
     watch.stopped = true;
     return 1;  // libcurl ends the transfer with CURLE_ABORTED_BY_CALLBACK
 }
+
+/// The end of one request's overall time limit, when it has one.
+class RequestTimeLimit {
+public:
+    explicit RequestTimeLimit(int64_t milliseconds) : m_nMilliseconds(milliseconds) {
+        if (milliseconds > 0) m_end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    }
+    /// True when the time is up. libcurl keeps time by a clock of its own and can end a transfer
+    /// a millisecond or so before ours: the last few milliseconds count as spent.
+    bool Passed() const { return m_end && Clock::now() + kSlack >= *m_end; }
+    /// Gives the next transfer only what is left of the limit.
+    void ApplyTo(CURL* curl) const {
+        if (!m_end) return;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(*m_end - Clock::now()).count();
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(left, 1)));
+    }
+    std::string Describe(const std::string& url) const {
+        return url + ": no complete reply within " + std::to_string(m_nMilliseconds) + " ms";
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kSlack{20};
+    const int64_t m_nMilliseconds;
+    std::optional<Clock::time_point> m_end;
+};
 
 /// The PUT body being streamed from the file. The file is read ahead in large blocks; libcurl is
 /// handed the body from memory in pieces of the chunk size, as many whole pieces as its buffer
@@ -266,23 +295,27 @@ bool CHttpClient::OpenRequest(const std::string& url, const std::string& verb) {
     if (!lines.ok()) return Fail(lines.error().message);
     bool carryLines = true;
     Session& session = *m_hSession;
+    const RequestTimeLimit limit(m_nTimeLimitMilliseconds);
 
     for (int redirects = 0;; ++redirects) {
         Result<HttpUrl> parts = HttpUrl::Parse(m_strRequestUrl);
         if (!parts.ok()) return Fail(parts.error().message);
         const bool secure = parts.value().port == "443" || parts.value().scheme == "https";
         const std::string target = parts.value().WithScheme(secure ? "https" : "http");
+        if (limit.Passed()) return Fail(limit.Describe(target));
 
         CURLcode code = CURLE_OK;
         for (int attempt = 0; attempt < kSendAttempts; ++attempt) {
-            // The first send is always made; a retry only while nobody asked to stop.
-            if (attempt > 0 && StopRequested()) break;
+            // The first send is always made; a retry only while nobody asked to stop and there
+            // is time left.
+            if (attempt > 0 && (StopRequested() || limit.Passed())) break;
             session.reply = Reply{};
             session.error[0] = '\0';
             session.stopWatch.Begin(m_pbStop);
             SetCommonOptions(session.curl, target, m_strUserAgent,
                              carryLines ? lines.value().get() : nullptr, session.reply,
                              session.error, session.stopWatch);
+            limit.ApplyTo(session.curl);
             if (verb == "GET") {
                 curl_easy_setopt(session.curl, CURLOPT_HTTPGET, 1L);
             } else {
@@ -298,7 +331,10 @@ bool CHttpClient::OpenRequest(const std::string& url, const std::string& verb) {
             return Fail(target + ": the reply is longer than " + std::to_string(kMaxBodyLength) +
                         " bytes");
         }
-        if (code != CURLE_OK) return Fail(Described(code, session.error, target));
+        if (code != CURLE_OK) {
+            if (limit.Passed()) return Fail(limit.Describe(target));
+            return Fail(Described(code, session.error, target));
+        }
 
         if (QueryStatusCode() != 301) {
             m_pBody = std::move(session.reply.body);
@@ -382,6 +418,8 @@ bool CHttpClient::PutFile(const std::string& url, const std::string& path) {
     session.stopWatch.Begin(m_pbStop);
     SetCommonOptions(session.curl, target, m_strUserAgent, lines.value().get(), session.reply,
                      session.error, session.stopWatch);
+    const RequestTimeLimit limit(m_nTimeLimitMilliseconds);
+    limit.ApplyTo(session.curl);
     curl_easy_setopt(session.curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(session.curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.total));
     curl_easy_setopt(session.curl, CURLOPT_READFUNCTION, OnPutData);
@@ -397,7 +435,10 @@ bool CHttpClient::PutFile(const std::string& url, const std::string& path) {
         return Fail(target + ": stopped after " + std::to_string(body.sent) + " bytes");
     if (body.readFailed)
         return Fail(path + ": read failed after " + std::to_string(body.sent) + " bytes");
-    if (code != CURLE_OK) return Fail(Described(code, session.error, target));
+    if (code != CURLE_OK) {
+        if (limit.Passed()) return Fail(limit.Describe(target));
+        return Fail(Described(code, session.error, target));
+    }
     if (body.sent != body.total) return Fail(target + ": the body was not sent whole");
     return true;
 }
