@@ -10,14 +10,16 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <mutex>
 #include <optional>
 
+#include "CurlLibrary.h"
 #include "HeaderBlock.h"
 #include "HttpHeaderLines.h"
 #include "HttpUrl.h"
 #include "ProductClient.h"
 #include "UniqueFd.h"
+
+using http_detail::Curl;
 
 namespace {
 
@@ -25,14 +27,14 @@ constexpr const char* kDefaultUserAgent = "Tessaray Client";
 constexpr long kPutBufferSize = 256 * 1024;
 
 struct CurlListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { Curl().slist_free_all(list); }
 };
 using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
 
 Result<CurlList> MakeCurlList(const std::vector<std::string>& entries) {
     CurlList list;
     for (const std::string& entry : entries) {
-        curl_slist* grown = curl_slist_append(list.get(), entry.c_str());
+        curl_slist* grown = Curl().slist_append(list.get(), entry.c_str());
         if (!grown) return MakeError(ErrorCode::kInternal, "out of memory for header lines");
         (void)list.release();
         list.reset(grown);
@@ -115,7 +117,7 @@ public:
         if (!m_end) return;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(*m_end - Clock::now()).count();
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(left, 1)));
+        Curl().easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(left, 1)));
     }
     std::string Describe(const std::string& url) const {
         return url + ": no complete reply within " + std::to_string(m_nMilliseconds) + " ms";
@@ -209,7 +211,7 @@ struct CHttpClient::Session {
 };
 
 void CHttpClient::SessionDeleter::operator()(Session* session) const {
-    if (session->curl) curl_easy_cleanup(session->curl);
+    if (session->curl) Curl().easy_cleanup(session->curl);
     delete session;
 }
 
@@ -235,11 +237,11 @@ bool CHttpClient::Open() {
     if (!url.ok()) return Fail(url.error().message);
     if (url.value().SchemeName() == "nonsupported")
         return Fail("\"" + m_strRequestUrl + "\" is not an http or https URL");
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::string unavailable;
+    if (!http_detail::LoadCurl(unavailable)) return Fail(unavailable);
     if (!m_hSession) {
         std::unique_ptr<Session, SessionDeleter> session(new Session);
-        session->curl = curl_easy_init();
+        session->curl = Curl().easy_init();
         if (!session->curl) return Fail("the HTTP session cannot be opened");
         m_hSession = std::move(session);
     }
@@ -256,30 +258,30 @@ namespace {
 /// Sets what every request of the client shares.
 void SetCommonOptions(CURL* curl, const std::string& url, const std::string& userAgent,
                       curl_slist* headers, Reply& reply, char* error, StopWatch& stopWatch) {
-    curl_easy_reset(curl);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CHttpClient::kConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, CHttpClient::kStallTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeaderLine);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBodyData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    Curl().easy_reset(curl);
+    Curl().easy_setopt(curl, CURLOPT_URL, url.c_str());
+    Curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    Curl().easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+    Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    Curl().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CHttpClient::kConnectTimeoutSeconds);
+    Curl().easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl().easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, CHttpClient::kStallTimeoutSeconds);
+    Curl().easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeaderLine);
+    Curl().easy_setopt(curl, CURLOPT_HEADERDATA, &reply);
+    Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBodyData);
+    Curl().easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    Curl().easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     // libcurl calls this at least once a second, also while it waits for a reply.
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopWatch);
+    Curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    Curl().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
+    Curl().easy_setopt(curl, CURLOPT_XFERINFODATA, &stopWatch);
 }
 
 std::string Described(CURLcode code, const char* error, const std::string& url) {
-    return url + ": " + (error && *error ? error : curl_easy_strerror(code));
+    return url + ": " + (error && *error ? error : Curl().easy_strerror(code));
 }
 
 }  // namespace
@@ -317,12 +319,12 @@ bool CHttpClient::OpenRequest(const std::string& url, const std::string& verb) {
                              session.error, session.stopWatch);
             limit.ApplyTo(session.curl);
             if (verb == "GET") {
-                curl_easy_setopt(session.curl, CURLOPT_HTTPGET, 1L);
+                Curl().easy_setopt(session.curl, CURLOPT_HTTPGET, 1L);
             } else {
-                curl_easy_setopt(session.curl, CURLOPT_CUSTOMREQUEST, verb.c_str());
-                if (verb == "HEAD") curl_easy_setopt(session.curl, CURLOPT_NOBODY, 1L);
+                Curl().easy_setopt(session.curl, CURLOPT_CUSTOMREQUEST, verb.c_str());
+                if (verb == "HEAD") Curl().easy_setopt(session.curl, CURLOPT_NOBODY, 1L);
             }
-            code = curl_easy_perform(session.curl);
+            code = Curl().easy_perform(session.curl);
             // A reply that began and then broke off is not sent again.
             if (code == CURLE_OK || session.reply.gotStatusLine) break;
         }
@@ -420,13 +422,13 @@ bool CHttpClient::PutFile(const std::string& url, const std::string& path) {
                      session.error, session.stopWatch);
     const RequestTimeLimit limit(m_nTimeLimitMilliseconds);
     limit.ApplyTo(session.curl);
-    curl_easy_setopt(session.curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(session.curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.total));
-    curl_easy_setopt(session.curl, CURLOPT_READFUNCTION, OnPutData);
-    curl_easy_setopt(session.curl, CURLOPT_READDATA, &body);
+    Curl().easy_setopt(session.curl, CURLOPT_UPLOAD, 1L);
+    Curl().easy_setopt(session.curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.total));
+    Curl().easy_setopt(session.curl, CURLOPT_READFUNCTION, OnPutData);
+    Curl().easy_setopt(session.curl, CURLOPT_READDATA, &body);
     // Many chunks go out in one write to the connection.
-    curl_easy_setopt(session.curl, CURLOPT_UPLOAD_BUFFERSIZE, kPutBufferSize);
-    const CURLcode code = curl_easy_perform(session.curl);
+    Curl().easy_setopt(session.curl, CURLOPT_UPLOAD_BUFFERSIZE, kPutBufferSize);
+    const CURLcode code = Curl().easy_perform(session.curl);
     m_nBytesSent = body.sent;
     QueryStatusCode();
     if (m_hNotifyWnd) m_hNotifyWnd->OnHttpDone();
@@ -446,7 +448,7 @@ bool CHttpClient::PutFile(const std::string& url, const std::string& path) {
 int32_t CHttpClient::QueryStatusCode() {
     long code = 0;
     if (!m_hSession ||
-        curl_easy_getinfo(m_hSession->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK)
+        Curl().easy_getinfo(m_hSession->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK)
         code = 0;
     m_nStatusCode = static_cast<int32_t>(code);
     return m_nStatusCode;
@@ -459,7 +461,7 @@ std::string CHttpClient::QueryHeader(HttpQuery what) const {
             return m_hSession->reply.headers;
         case HttpQuery::kStatusCode: {
             long code = 0;
-            if (curl_easy_getinfo(m_hSession->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK ||
+            if (Curl().easy_getinfo(m_hSession->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK ||
                 code == 0)
                 return {};
             return std::to_string(code);

@@ -15,6 +15,10 @@ constexpr const char* kFormatLibrary =
     "libavformat.so." ALBAVISTA_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR);
 constexpr const char* kCodecLibrary =
     "libavcodec.so." ALBAVISTA_STRINGIFY(LIBAVCODEC_VERSION_MAJOR);
+constexpr const char* kUtilityLibrary =
+    "libavutil.so." ALBAVISTA_STRINGIFY(LIBAVUTIL_VERSION_MAJOR);
+constexpr const char* kScaleLibrary =
+    "libswscale.so." ALBAVISTA_STRINGIFY(LIBSWSCALE_VERSION_MAJOR);
 
 AvLibraries g_libraries;
 std::string g_error;
@@ -29,7 +33,9 @@ bool Find(void* library, const char* name, Function& function) {
 
 bool Load() {
     // The libraries stay loaded for the rest of the run.
-    void* codec = ::dlopen(kCodecLibrary, RTLD_NOW | RTLD_LOCAL);
+    void* utility = ::dlopen(kUtilityLibrary, RTLD_NOW | RTLD_LOCAL);
+    void* scale = utility ? ::dlopen(kScaleLibrary, RTLD_NOW | RTLD_LOCAL) : nullptr;
+    void* codec = scale ? ::dlopen(kCodecLibrary, RTLD_NOW | RTLD_LOCAL) : nullptr;
     void* format = codec ? ::dlopen(kFormatLibrary, RTLD_NOW | RTLD_LOCAL) : nullptr;
     if (!format) {
         const char* reason = ::dlerror();
@@ -37,7 +43,18 @@ bool Load() {
         return false;
     }
     AvLibraries& l = g_libraries;
-    return Find(format, "avformat_alloc_context", l.avformat_alloc_context) &&
+    decltype(&::av_log_set_level) av_log_set_level = nullptr;
+    if (!Find(utility, "av_log_set_level", av_log_set_level)) return false;
+    // Failures come back as results naming the clip; the libraries' own log would only add noise.
+    av_log_set_level(AV_LOG_QUIET);
+    return Find(utility, "av_frame_alloc", l.av_frame_alloc) &&
+           Find(utility, "av_frame_free", l.av_frame_free) &&
+           Find(utility, "av_dict_set", l.av_dict_set) &&
+           Find(utility, "av_dict_free", l.av_dict_free) &&
+           Find(utility, "av_strerror", l.av_strerror) &&
+           Find(scale, "sws_getContext", l.sws_getContext) &&
+           Find(scale, "sws_scale", l.sws_scale) &&
+           Find(scale, "sws_freeContext", l.sws_freeContext) && Find(format, "avformat_alloc_context", l.avformat_alloc_context) &&
            Find(format, "avformat_open_input", l.avformat_open_input) &&
            Find(format, "avformat_find_stream_info", l.avformat_find_stream_info) &&
            Find(format, "avformat_close_input", l.avformat_close_input) &&
