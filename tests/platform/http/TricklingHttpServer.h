@@ -2,8 +2,6 @@
 // at a time with a pause between bytes, on a thread per connection.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -11,10 +9,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "LoopbackListener.h"
 
 /// Serves every connection alike: reads the request head, then writes `reply` byte by byte with
 /// `pause` between bytes (an empty reply: writes nothing and holds the connection) until the reply
@@ -24,19 +23,7 @@ class TricklingHttpServer {
 public:
     TricklingHttpServer(std::string reply, std::chrono::milliseconds pause)
         : m_reply(std::move(reply)), m_pause(pause) {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (m_listener < 0) throw std::runtime_error("socket failed");
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(m_listener, 16) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            ::close(m_listener);
-            throw std::runtime_error("cannot listen on 127.0.0.1");
-        }
-        m_port = ntohs(address.sin_port);
+        m_listener = ListenOnLoopback(m_port);
         m_acceptor = std::thread([this] { Accept(); });
     }
     ~TricklingHttpServer() {
