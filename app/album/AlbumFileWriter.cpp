@@ -1,6 +1,7 @@
 // The album file writer: little-endian fields and every string stored as UTF-16.
 #include "AlbumFileWriter.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "Utf16.h"
@@ -32,6 +33,25 @@ void AppendLength(std::string& out, uint32_t length) {
     AppendLe32(out, length);
 }
 
+// The string's length field and its UTF-16LE code units. Album strings are mostly paths in
+// ASCII, which widen byte by byte without a detour through a UTF-16 string.
+void AppendString(std::string& out, const std::string& text) {
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        const std::u16string wide = Utf8ToUtf16(text);
+        assert(wide.size() < 0xFFFFFFFFu && "album string too long for its length field");
+        AppendLength(out, static_cast<uint32_t>(wide.size()));
+        out += Utf16ToLeBytes(wide);
+        return;
+    }
+    assert(text.size() < 0xFFFFFFFFu && "album string too long for its length field");
+    AppendLength(out, static_cast<uint32_t>(text.size()));
+    const size_t start = out.size();
+    out.resize(start + 2 * text.size(), '\0');
+    for (size_t i = 0; i < text.size(); ++i) out[start + 2 * i] = text[i];
+}
+
 }  // namespace
 
 std::string SerializeAlbumFile(const AlbumFileContents& contents) {
@@ -52,11 +72,8 @@ std::string SerializeAlbumFile(const AlbumFileContents& contents) {
         AppendLe32(out, static_cast<uint32_t>(count));
     }
     for (const std::string& s : contents.strings) {
-        const std::u16string text = Utf8ToUtf16(s);
-        assert(text.size() < 0xFFFFFFFFu && "album string too long for its length field");
         out += "\xFF\xFE\xFF";
-        AppendLength(out, static_cast<uint32_t>(text.size()));
-        out += Utf16ToLeBytes(text);
+        AppendString(out, s);
     }
     return out;
 }

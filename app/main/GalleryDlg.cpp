@@ -22,6 +22,7 @@
 #include "HyperLink.h"
 #include "IPrompt.h"
 #include "ImageButton.h"
+#include "ListViewDetach.h"
 #include "MainDialogLayout.h"
 #include "MainResources.h"
 #include "MenuCommands.h"
@@ -157,6 +158,8 @@ CGalleryDlg::CGalleryDlg(const GalleryServices& services, std::shared_ptr<CUiBri
 CGalleryDlg::~CGalleryDlg() {
     // Nothing that a worker could still call into may outlive the window's handlers.
     m_bridge->Detach();
+    // The children are destroyed next; a long list is let go of in one step.
+    ReleaseListRowsBeforeDestroy(m_listFiles);
 }
 
 std::string CGalleryDlg::Text(const char* key) const {
@@ -358,7 +361,11 @@ void CGalleryDlg::SetTooltips() {
 
 void CGalleryDlg::ShowAlbumAtStart() {
     m_album.FillList();
-    RefreshList(std::nullopt);
+    {
+        // Nothing is selected yet: a long album goes into the list in one step for its view.
+        const CDetachedListView detached(m_listFiles);
+        RefreshList(std::nullopt);
+    }
     // Showing the loaded name and alias counts as a change of each edit: the album is saved.
     SetAlbumNameText(m_album.m_strAlbumName);
     SetAliasText(m_album.m_strAlias);
@@ -396,7 +403,8 @@ void CGalleryDlg::OnStatusTipTimer() {
 void CGalleryDlg::OnPromoTimer() {
     m_timerPromo.Stop();
     if (m_services.promo) {
-        StartCheckVersionThread(m_services.promo, m_workerPrompt, m_workerOpener);
+        // While the last check still runs this tick starts none.
+        (void)StartCheckVersionThread(m_services.promo, m_workerPrompt, m_workerOpener);
     }
     ShowPromotionLine();
     m_promoRotation.Advance();

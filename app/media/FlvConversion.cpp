@@ -56,7 +56,10 @@ std::vector<std::string> ToFfmpegCommand(std::vector<std::string> arguments) {
     if (arguments.size() != 18) return arguments;
     arguments[2] = "file:" + arguments[2];
     arguments[17] = "file:" + arguments[17];
-    arguments.insert(arguments.begin() + 17, {"-fps_mode", "cfr", "-progress", "pipe:1"});
+    // ffmpeg writes its progress at most every stats period, half a second by default: longer
+    // than a short clip takes. The shortest period makes a report after every step of its work.
+    arguments.insert(arguments.begin() + 17,
+                     {"-fps_mode", "cfr", "-progress", "pipe:1", "-stats_period", "1us"});
     arguments.insert(arguments.begin() + 1, {"-nostdin", "-y", "-nostats", "-loglevel", "error"});
     return arguments;
 }
@@ -81,7 +84,11 @@ Status RunConversion(const FlvParameters& parameters, const int64_t& clipSeconds
             return;
         const int percent =
             FlvProgressPercent(microseconds < 0 ? 0 : microseconds / 1000000, clipSeconds);
-        if (percent != lastPercent && progress) progress(percent);
+        if (!progress || percent == lastPercent) return;
+        // ffmpeg's first report comes once its output has begun, which can be a second or more
+        // into the clip; the conversion's steps start at 0 all the same.
+        if (lastPercent < 0 && percent > 0) progress(0);
+        progress(percent);
         lastPercent = percent;
     };
     auto outcome = RunChildProcess(ToFfmpegCommand(BuildFlvArguments(parameters)), onLine,

@@ -26,8 +26,9 @@ using FlvProgress = std::function<void(int percent)>;
 /// -acodec mp3 -ab ABR -ar 44100 OUT.
 std::vector<std::string> BuildFlvArguments(const FlvParameters& parameters);
 /// The 18 arguments as the ffmpeg program is started with them: no standard input, replacing the
-/// output, errors only, a constant frame rate, progress on standard output, and the two file names
-/// marked as local files so that no name is ever read as an option or a protocol.
+/// output, errors only, a constant frame rate, progress on standard output after every step of
+/// the work, and the two file names marked as local files so that no name is ever read as an
+/// option or a protocol.
 std::vector<std::string> ToFfmpegCommand(std::vector<std::string> arguments);
 /// The percent that progress at `outputSeconds` of a clip of `clipSeconds` makes (whole seconds,
 /// integer division); 0 when the clip's length is 0.

@@ -24,6 +24,7 @@ int CheckVersionThread(std::shared_ptr<CPromoClient> client, std::shared_ptr<IPr
                        std::shared_ptr<IShellOpener> opener);
 
 /// Starts CheckVersionThread on a detached thread that shares ownership of all three objects;
-/// nothing ever waits for it, also not at exit. Overlapping workers are fine.
-void StartCheckVersionThread(std::shared_ptr<CPromoClient> client, std::shared_ptr<IPrompt> prompt,
+/// nothing ever waits for it, also not at exit. At most one runs at a time for a client: while
+/// an earlier one has not ended, none is started and the result is false.
+bool StartCheckVersionThread(std::shared_ptr<CPromoClient> client, std::shared_ptr<IPrompt> prompt,
                              std::shared_ptr<IShellOpener> opener);

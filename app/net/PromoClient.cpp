@@ -18,12 +18,14 @@ std::shared_ptr<CPromoClient> CPromoClient::Create(int32_t product, std::string 
 
 CPromoClient::CPromoClient(int32_t product, std::string version,
                            std::optional<CRegistryStore> store, std::shared_ptr<const IClock> clock,
-                           SystemIdentity system, std::string defaultStatsHost)
+                           SystemIdentity system, std::string defaultStatsHost,
+                           std::chrono::milliseconds pingTimeLimit)
     : m_nProduct(product),
       m_strVersion(std::move(version)),
       m_clock(std::move(clock)),
       m_system(system),
-      m_strDefaultHost(std::move(defaultStatsHost)) {
+      m_strDefaultHost(std::move(defaultStatsHost)),
+      m_pingTimeLimit(pingTimeLimit) {
     if (store) m_cache.emplace(std::move(*store));
 }
 
@@ -42,12 +44,14 @@ bool CPromoClient::PingAndCheckVersion() {
     }
     const std::string url = PingUrl(host, FormatPingQuery(m_nProduct, m_system, m_strVersion));
 
-    // A flag of the ping's own that nothing sets: the request runs to its answer or time-out.
+    // A flag of the ping's own that nothing sets: the request runs to its answer or its time
+    // limit, so a server that trickles its reply cannot hold the worker.
     std::atomic<bool> stop{false};
     std::u16string reply;
     {
         CHttpClient client;
         client.m_pbStop = &stop;
+        client.m_nTimeLimitMilliseconds = m_pingTimeLimit.count();
         client.m_strRequestUrl = url;
         if (client.Open()) {
             if (const char* body = client.Request(url)) {
@@ -141,4 +145,17 @@ bool CPromoClient::ClaimNewVersionQuestion() {
     }
     m_tQuestionAsked = now;
     return true;
+}
+
+bool CPromoClient::TryBeginVersionCheck() {
+    bool expected = false;
+    return m_bVersionCheckRunning.compare_exchange_strong(expected, true);
+}
+
+void CPromoClient::EndVersionCheck() {
+    m_bVersionCheckRunning = false;
+}
+
+bool CPromoClient::VersionCheckRunning() const {
+    return m_bVersionCheckRunning;
 }

@@ -1,6 +1,8 @@
 // The network half of the product client: usage ping, new-version answer and promotion map.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -31,15 +33,18 @@ class CPromoClient {
 public:
     /// Seven days: a successful ping is not repeated before this many seconds have passed.
     static constexpr uint32_t kPingInterval = 604800;
+    /// The longest one ping may take, whatever the statistics server does.
+    static constexpr std::chrono::milliseconds kPingTimeLimit = std::chrono::seconds(60);
 
     /// For the running program: the user's registry store, the system clock and this system's
     /// language and version. When the user's store cannot be found, nothing is cached.
     static std::shared_ptr<CPromoClient> Create(int32_t product, std::string version);
-    /// With the given store (none: nothing can be cached), clock and system fields, and the host
-    /// used when the store has no `StatsHost`.
+    /// With the given store (none: nothing can be cached), clock and system fields, the host
+    /// used when the store has no `StatsHost`, and the time limit of one ping.
     CPromoClient(int32_t product, std::string version, std::optional<CRegistryStore> store,
                  std::shared_ptr<const IClock> clock, SystemIdentity system,
-                 std::string defaultStatsHost = kDefaultStatsHost);
+                 std::string defaultStatsHost = kDefaultStatsHost,
+                 std::chrono::milliseconds pingTimeLimit = kPingTimeLimit);
 
     /// The ping query of this system for `product` and `version` ("12.1033.6.1.2.01").
     static std::string BuildPingQuery(int32_t product, const std::string& version);
@@ -48,7 +53,7 @@ public:
     /// (as an unsigned 32-bit difference, so a ping time in the future pings at once). A reply
     /// of 10 or more code units is stored in the cache with the current time and parsed into
     /// the map. True when a ping was made and its reply announced a new version. Blocks while
-    /// the request runs: call it on a worker.
+    /// the request runs, at most the ping's time limit: call it on a worker.
     bool PingAndCheckVersion();
     /// Reloads the ping time from the cache and adds the cached list (or the built-in list when
     /// the cached one is shorter than 10 code units) to the map; entries already there stay.
@@ -78,6 +83,13 @@ public:
     /// cache cannot be written and every tick pings again.
     bool ClaimNewVersionQuestion();
 
+    /// Claims the one version check that may run at a time: false while another one holds the
+    /// claim. Give it back with EndVersionCheck.
+    bool TryBeginVersionCheck();
+    void EndVersionCheck();
+    /// True while a version check holds the claim.
+    bool VersionCheckRunning() const;
+
 private:
     void ParsePromoListLocked();
     std::string StatsHostLocked() const;
@@ -87,6 +99,8 @@ private:
     const std::shared_ptr<const IClock> m_clock;
     const SystemIdentity m_system;
     const std::string m_strDefaultHost;
+    const std::chrono::milliseconds m_pingTimeLimit;
+    std::atomic<bool> m_bVersionCheckRunning{false};
 
     /// Keeps the cache and every store-then-parse step of the workers apart.
     mutable std::mutex m_cacheMutex;

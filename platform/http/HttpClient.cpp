@@ -8,14 +8,18 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <mutex>
+#include <optional>
 
+#include "CurlLibrary.h"
 #include "HeaderBlock.h"
 #include "HttpHeaderLines.h"
 #include "HttpUrl.h"
 #include "ProductClient.h"
 #include "UniqueFd.h"
+
+using http_detail::Curl;
 
 namespace {
 
@@ -23,14 +27,14 @@ constexpr const char* kDefaultUserAgent = "Tessaray Client";
 constexpr long kPutBufferSize = 256 * 1024;
 
 struct CurlListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist* list) const { Curl().slist_free_all(list); }
 };
 using CurlList = std::unique_ptr<curl_slist, CurlListDeleter>;
 
 Result<CurlList> MakeCurlList(const std::vector<std::string>& entries) {
     CurlList list;
     for (const std::string& entry : entries) {
-        curl_slist* grown = curl_slist_append(list.get(), entry.c_str());
+        curl_slist* grown = Curl().slist_append(list.get(), entry.c_str());
         if (!grown) return MakeError(ErrorCode::kInternal, "out of memory for header lines");
         (void)list.release();
         list.reset(grown);
@@ -98,6 +102,33 @@ int OnTransferInfo(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t
     watch.stopped = true;
     return 1;  // libcurl ends the transfer with CURLE_ABORTED_BY_CALLBACK
 }
+
+/// The end of one request's overall time limit, when it has one.
+class RequestTimeLimit {
+public:
+    explicit RequestTimeLimit(int64_t milliseconds) : m_nMilliseconds(milliseconds) {
+        if (milliseconds > 0) m_end = Clock::now() + std::chrono::milliseconds(milliseconds);
+    }
+    /// True when the time is up. libcurl keeps time by a clock of its own and can end a transfer
+    /// a millisecond or so before ours: the last few milliseconds count as spent.
+    bool Passed() const { return m_end && Clock::now() + kSlack >= *m_end; }
+    /// Gives the next transfer only what is left of the limit.
+    void ApplyTo(CURL* curl) const {
+        if (!m_end) return;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(*m_end - Clock::now()).count();
+        Curl().easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(left, 1)));
+    }
+    std::string Describe(const std::string& url) const {
+        return url + ": no complete reply within " + std::to_string(m_nMilliseconds) + " ms";
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kSlack{20};
+    const int64_t m_nMilliseconds;
+    std::optional<Clock::time_point> m_end;
+};
 
 /// The PUT body being streamed from the file. The file is read ahead in large blocks; libcurl is
 /// handed the body from memory in pieces of the chunk size, as many whole pieces as its buffer
@@ -180,7 +211,7 @@ struct CHttpClient::Session {
 };
 
 void CHttpClient::SessionDeleter::operator()(Session* session) const {
-    if (session->curl) curl_easy_cleanup(session->curl);
+    if (session->curl) Curl().easy_cleanup(session->curl);
     delete session;
 }
 
@@ -206,11 +237,11 @@ bool CHttpClient::Open() {
     if (!url.ok()) return Fail(url.error().message);
     if (url.value().SchemeName() == "nonsupported")
         return Fail("\"" + m_strRequestUrl + "\" is not an http or https URL");
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::string unavailable;
+    if (!http_detail::LoadCurl(unavailable)) return Fail(unavailable);
     if (!m_hSession) {
         std::unique_ptr<Session, SessionDeleter> session(new Session);
-        session->curl = curl_easy_init();
+        session->curl = Curl().easy_init();
         if (!session->curl) return Fail("the HTTP session cannot be opened");
         m_hSession = std::move(session);
     }
@@ -227,30 +258,30 @@ namespace {
 /// Sets what every request of the client shares.
 void SetCommonOptions(CURL* curl, const std::string& url, const std::string& userAgent,
                       curl_slist* headers, Reply& reply, char* error, StopWatch& stopWatch) {
-    curl_easy_reset(curl);
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CHttpClient::kConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, CHttpClient::kStallTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeaderLine);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBodyData);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    Curl().easy_reset(curl);
+    Curl().easy_setopt(curl, CURLOPT_URL, url.c_str());
+    Curl().easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    Curl().easy_setopt(curl, CURLOPT_USERAGENT, userAgent.c_str());
+    Curl().easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    Curl().easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl().easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, CHttpClient::kConnectTimeoutSeconds);
+    Curl().easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl().easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, CHttpClient::kStallTimeoutSeconds);
+    Curl().easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeaderLine);
+    Curl().easy_setopt(curl, CURLOPT_HEADERDATA, &reply);
+    Curl().easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBodyData);
+    Curl().easy_setopt(curl, CURLOPT_WRITEDATA, &reply);
+    Curl().easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     // libcurl calls this at least once a second, also while it waits for a reply.
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopWatch);
+    Curl().easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    Curl().easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnTransferInfo);
+    Curl().easy_setopt(curl, CURLOPT_XFERINFODATA, &stopWatch);
 }
 
 std::string Described(CURLcode code, const char* error, const std::string& url) {
-    return url + ": " + (error && *error ? error : curl_easy_strerror(code));
+    return url + ": " + (error && *error ? error : Curl().easy_strerror(code));
 }
 
 }  // namespace
@@ -266,30 +297,34 @@ bool CHttpClient::OpenRequest(const std::string& url, const std::string& verb) {
     if (!lines.ok()) return Fail(lines.error().message);
     bool carryLines = true;
     Session& session = *m_hSession;
+    const RequestTimeLimit limit(m_nTimeLimitMilliseconds);
 
     for (int redirects = 0;; ++redirects) {
         Result<HttpUrl> parts = HttpUrl::Parse(m_strRequestUrl);
         if (!parts.ok()) return Fail(parts.error().message);
         const bool secure = parts.value().port == "443" || parts.value().scheme == "https";
         const std::string target = parts.value().WithScheme(secure ? "https" : "http");
+        if (limit.Passed()) return Fail(limit.Describe(target));
 
         CURLcode code = CURLE_OK;
         for (int attempt = 0; attempt < kSendAttempts; ++attempt) {
-            // The first send is always made; a retry only while nobody asked to stop.
-            if (attempt > 0 && StopRequested()) break;
+            // The first send is always made; a retry only while nobody asked to stop and there
+            // is time left.
+            if (attempt > 0 && (StopRequested() || limit.Passed())) break;
             session.reply = Reply{};
             session.error[0] = '\0';
             session.stopWatch.Begin(m_pbStop);
             SetCommonOptions(session.curl, target, m_strUserAgent,
                              carryLines ? lines.value().get() : nullptr, session.reply,
                              session.error, session.stopWatch);
+            limit.ApplyTo(session.curl);
             if (verb == "GET") {
-                curl_easy_setopt(session.curl, CURLOPT_HTTPGET, 1L);
+                Curl().easy_setopt(session.curl, CURLOPT_HTTPGET, 1L);
             } else {
-                curl_easy_setopt(session.curl, CURLOPT_CUSTOMREQUEST, verb.c_str());
-                if (verb == "HEAD") curl_easy_setopt(session.curl, CURLOPT_NOBODY, 1L);
+                Curl().easy_setopt(session.curl, CURLOPT_CUSTOMREQUEST, verb.c_str());
+                if (verb == "HEAD") Curl().easy_setopt(session.curl, CURLOPT_NOBODY, 1L);
             }
-            code = curl_easy_perform(session.curl);
+            code = Curl().easy_perform(session.curl);
             // A reply that began and then broke off is not sent again.
             if (code == CURLE_OK || session.reply.gotStatusLine) break;
         }
@@ -298,7 +333,10 @@ bool CHttpClient::OpenRequest(const std::string& url, const std::string& verb) {
             return Fail(target + ": the reply is longer than " + std::to_string(kMaxBodyLength) +
                         " bytes");
         }
-        if (code != CURLE_OK) return Fail(Described(code, session.error, target));
+        if (code != CURLE_OK) {
+            if (limit.Passed()) return Fail(limit.Describe(target));
+            return Fail(Described(code, session.error, target));
+        }
 
         if (QueryStatusCode() != 301) {
             m_pBody = std::move(session.reply.body);
@@ -382,13 +420,15 @@ bool CHttpClient::PutFile(const std::string& url, const std::string& path) {
     session.stopWatch.Begin(m_pbStop);
     SetCommonOptions(session.curl, target, m_strUserAgent, lines.value().get(), session.reply,
                      session.error, session.stopWatch);
-    curl_easy_setopt(session.curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(session.curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.total));
-    curl_easy_setopt(session.curl, CURLOPT_READFUNCTION, OnPutData);
-    curl_easy_setopt(session.curl, CURLOPT_READDATA, &body);
+    const RequestTimeLimit limit(m_nTimeLimitMilliseconds);
+    limit.ApplyTo(session.curl);
+    Curl().easy_setopt(session.curl, CURLOPT_UPLOAD, 1L);
+    Curl().easy_setopt(session.curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.total));
+    Curl().easy_setopt(session.curl, CURLOPT_READFUNCTION, OnPutData);
+    Curl().easy_setopt(session.curl, CURLOPT_READDATA, &body);
     // Many chunks go out in one write to the connection.
-    curl_easy_setopt(session.curl, CURLOPT_UPLOAD_BUFFERSIZE, kPutBufferSize);
-    const CURLcode code = curl_easy_perform(session.curl);
+    Curl().easy_setopt(session.curl, CURLOPT_UPLOAD_BUFFERSIZE, kPutBufferSize);
+    const CURLcode code = Curl().easy_perform(session.curl);
     m_nBytesSent = body.sent;
     QueryStatusCode();
     if (m_hNotifyWnd) m_hNotifyWnd->OnHttpDone();
@@ -397,7 +437,10 @@ bool CHttpClient::PutFile(const std::string& url, const std::string& path) {
         return Fail(target + ": stopped after " + std::to_string(body.sent) + " bytes");
     if (body.readFailed)
         return Fail(path + ": read failed after " + std::to_string(body.sent) + " bytes");
-    if (code != CURLE_OK) return Fail(Described(code, session.error, target));
+    if (code != CURLE_OK) {
+        if (limit.Passed()) return Fail(limit.Describe(target));
+        return Fail(Described(code, session.error, target));
+    }
     if (body.sent != body.total) return Fail(target + ": the body was not sent whole");
     return true;
 }
@@ -405,7 +448,7 @@ bool CHttpClient::PutFile(const std::string& url, const std::string& path) {
 int32_t CHttpClient::QueryStatusCode() {
     long code = 0;
     if (!m_hSession ||
-        curl_easy_getinfo(m_hSession->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK)
+        Curl().easy_getinfo(m_hSession->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK)
         code = 0;
     m_nStatusCode = static_cast<int32_t>(code);
     return m_nStatusCode;
@@ -418,7 +461,7 @@ std::string CHttpClient::QueryHeader(HttpQuery what) const {
             return m_hSession->reply.headers;
         case HttpQuery::kStatusCode: {
             long code = 0;
-            if (curl_easy_getinfo(m_hSession->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK ||
+            if (Curl().easy_getinfo(m_hSession->curl, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK ||
                 code == 0)
                 return {};
             return std::to_string(code);

@@ -20,7 +20,10 @@ enum class HttpQuery {
 /// the extra lines never go to another host or from https to plain http), retries a send that
 /// fails while the stop flag is clear, and reports to an optional notify window. Certificates of
 /// https servers are verified. Connecting gives up after kConnectTimeoutSeconds and a transfer
-/// that moves no byte for kStallTimeoutSeconds is broken off, so no request hangs for ever.
+/// that moves no byte for kStallTimeoutSeconds is broken off, so no request hangs for ever. A
+/// server that trickles its reply slowly enough to pass the stall check is held to
+/// m_nTimeLimitMilliseconds, when set: the whole request, retries and redirects included, fails
+/// once that time has passed.
 ///
 /// The stop flag is watched throughout a request, also while connecting and while waiting for the
 /// reply: raised during a request, it ends the request within about a second and the request
@@ -87,6 +90,9 @@ public:
     /// The caller's stop flag; it must outlive the client. None counts as clear.
     const std::atomic<bool>* m_pbStop = nullptr;
     int32_t m_nBodyLength = 0;
+    /// The longest one request (Request, OpenRequest or PutFile) may take from its start to its
+    /// end, retries and redirects included; 0 for no overall limit.
+    int64_t m_nTimeLimitMilliseconds = 0;
     /// The HTTP layer's session (one libcurl handle stands for session, connection and request).
     struct Session;
     struct SessionDeleter {

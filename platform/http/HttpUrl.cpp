@@ -1,22 +1,24 @@
 // Splits URLs with libcurl's URL parser.
 #include "HttpUrl.h"
 
-#include <curl/curl.h>
-
 #include <memory>
+
+#include "CurlLibrary.h"
+
+using http_detail::Curl;
 
 namespace {
 
 struct CurlUrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { Curl().url_cleanup(url); }
 };
 struct CurlTextDeleter {
-    void operator()(char* text) const { curl_free(text); }
+    void operator()(char* text) const { Curl().free(text); }
 };
 
 bool GetPart(CURLU* url, CURLUPart part, unsigned flags, std::string& out) {
     char* raw = nullptr;
-    if (curl_url_get(url, part, &raw, flags) != CURLUE_OK) return false;
+    if (Curl().url_get(url, part, &raw, flags) != CURLUE_OK) return false;
     std::unique_ptr<char, CurlTextDeleter> text(raw);
     out = text ? text.get() : "";
     return true;
@@ -25,9 +27,12 @@ bool GetPart(CURLU* url, CURLUPart part, unsigned flags, std::string& out) {
 }  // namespace
 
 Result<HttpUrl> HttpUrl::Parse(const std::string& url) {
-    std::unique_ptr<CURLU, CurlUrlDeleter> handle(curl_url());
+    std::string unavailable;
+    if (!http_detail::LoadCurl(unavailable))
+        return MakeError(ErrorCode::kUnavailable, "\"" + url + "\" cannot be read: " + unavailable);
+    std::unique_ptr<CURLU, CurlUrlDeleter> handle(Curl().url());
     if (!handle) return MakeError(ErrorCode::kInternal, "out of memory parsing a URL");
-    if (curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
+    if (Curl().url_set(handle.get(), CURLUPART_URL, url.c_str(), CURLU_NON_SUPPORT_SCHEME) !=
         CURLUE_OK) {
         return MakeError(ErrorCode::kInvalidArgument, "\"" + url + "\" is not an absolute URL");
     }

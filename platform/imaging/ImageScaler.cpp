@@ -3,11 +3,17 @@
 
 extern "C" {
 #include <libavutil/pixfmt.h>
-#include <libswscale/swscale.h>
 }
 
+#include "private/ScaleLibrary.h"
+
+using imaging_detail::LoadScaleLibrary;
+using imaging_detail::ScaleLibrary;
+
 void CImageScaler::ContextDeleter::operator()(void* context) const {
-    sws_freeContext(static_cast<SwsContext*>(context));
+    // A context exists only once the library is loaded.
+    std::string unused;
+    LoadScaleLibrary(unused)->sws_freeContext(static_cast<SwsContext*>(context));
 }
 
 CImageScaler::CImageScaler() = default;
@@ -18,9 +24,12 @@ Result<RgbImage> CImageScaler::Scale(const RgbImage& image, int32_t width, int32
         return MakeError(ErrorCode::kInvalidArgument, "scaling: empty source or target size");
     }
     if (image.width == width && image.height == height) return image;
+    std::string unavailable;
+    const ScaleLibrary* library = LoadScaleLibrary(unavailable);
+    if (!library) return MakeError(ErrorCode::kUnavailable, "scaling: " + unavailable);
     // Full chroma interpolation and accurate rounding keep colours from bleeding in small pictures.
     constexpr int kFlags = SWS_BICUBIC | SWS_FULL_CHR_H_INT | SWS_FULL_CHR_H_INP | SWS_ACCURATE_RND;
-    SwsContext* context = sws_getCachedContext(
+    SwsContext* context = library->sws_getCachedContext(
         static_cast<SwsContext*>(m_context.release()), image.width, image.height, AV_PIX_FMT_RGB24,
         width, height, AV_PIX_FMT_RGB24, kFlags, nullptr, nullptr, nullptr);
     m_context.reset(context);
@@ -34,7 +43,7 @@ Result<RgbImage> CImageScaler::Scale(const RgbImage& image, int32_t width, int32
     const int sourceStrides[4] = {image.width * 3, 0, 0, 0};
     uint8_t* targetPlanes[4] = {scaled.pixels.data(), nullptr, nullptr, nullptr};
     const int targetStrides[4] = {width * 3, 0, 0, 0};
-    if (sws_scale(context, sourcePlanes, sourceStrides, 0, image.height, targetPlanes,
+    if (library->sws_scale(context, sourcePlanes, sourceStrides, 0, image.height, targetPlanes,
                   targetStrides) != height) {
         return MakeError(ErrorCode::kInternal, "scaling: the scaler wrote fewer rows than asked");
     }

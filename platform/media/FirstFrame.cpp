@@ -21,13 +21,13 @@ struct CodecContextDeleter {
     void operator()(AVCodecContext* context) const { Av().avcodec_free_context(&context); }
 };
 struct FrameDeleter {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame* frame) const { Av().av_frame_free(&frame); }
 };
 struct PacketDeleter {
     void operator()(AVPacket* packet) const { Av().av_packet_free(&packet); }
 };
 struct ScalerDeleter {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
+    void operator()(SwsContext* context) const { Av().sws_freeContext(context); }
 };
 
 Result<ClipFrame> ToBitmapRows(const std::string& path, const AVFrame& frame) {
@@ -36,8 +36,8 @@ Result<ClipFrame> ToBitmapRows(const std::string& path, const AVFrame& frame) {
     if (width <= 0 || height <= 0)
         return MakeError(ErrorCode::kDataLoss, path + ": the first frame has no size");
     std::unique_ptr<SwsContext, ScalerDeleter> scaler(
-        sws_getContext(width, height, static_cast<AVPixelFormat>(frame.format), width, height,
-                       AV_PIX_FMT_BGR24, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        Av().sws_getContext(width, height, static_cast<AVPixelFormat>(frame.format), width,
+                            height, AV_PIX_FMT_BGR24, SWS_BICUBIC, nullptr, nullptr, nullptr));
     if (!scaler)
         return MakeError(ErrorCode::kDataLoss, path + ": cannot convert the frame's pixel format");
     ClipFrame result;
@@ -49,7 +49,7 @@ Result<ClipFrame> ToBitmapRows(const std::string& path, const AVFrame& frame) {
     uint8_t* planes[4] = {result.pixels.data() + static_cast<size_t>(stride) * (height - 1),
                           nullptr, nullptr, nullptr};
     const int strides[4] = {-stride, 0, 0, 0};
-    sws_scale(scaler.get(), frame.data, frame.linesize, 0, height, planes, strides);
+    Av().sws_scale(scaler.get(), frame.data, frame.linesize, 0, height, planes, strides);
     return result;
 }
 
@@ -124,7 +124,7 @@ bool FirstPacketShownFirst(const std::vector<PacketPtr>& packets) {
 // interlaced clip may need the packet after it).
 std::optional<Result<ClipFrame>> DecodeFirstPacketAlone(const std::string& path, OpenedVideo& video,
                                                         const AVPacket& packet) {
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    std::unique_ptr<AVFrame, FrameDeleter> frame(Av().av_frame_alloc());
     if (!frame) return std::nullopt;
     if (Av().avcodec_send_packet(video.codec.get(), &packet) < 0) return std::nullopt;
     Av().avcodec_send_packet(video.codec.get(), nullptr);
@@ -140,7 +140,7 @@ Result<ClipFrame> DecodeInOrder(const std::string& path, OpenedVideo& video,
                                 std::vector<PacketPtr> readAhead,
                                 std::chrono::steady_clock::time_point deadline) {
     PacketPtr packet(Av().av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameDeleter> frame(av_frame_alloc());
+    std::unique_ptr<AVFrame, FrameDeleter> frame(Av().av_frame_alloc());
     if (!packet || !frame) return MakeError(ErrorCode::kInternal, path + ": out of memory");
     AVCodecContext* codec = video.codec.get();
     size_t nextReadAhead = 0;

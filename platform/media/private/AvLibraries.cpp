@@ -1,9 +1,7 @@
-// dlopen of the sonames of the build's FFmpeg versions, and dlsym of each function.
+// FFmpeg's libraries of the build's versions, their functions looked up once.
 #include "AvLibraries.h"
 
-#include <dlfcn.h>
-
-#include <mutex>
+#include "SharedLibrary.h"
 
 namespace media_detail {
 
@@ -11,59 +9,62 @@ namespace {
 
 #define ALBAVISTA_STRINGIFY_(x) #x
 #define ALBAVISTA_STRINGIFY(x) ALBAVISTA_STRINGIFY_(x)
-constexpr const char* kFormatLibrary =
-    "libavformat.so." ALBAVISTA_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR);
-constexpr const char* kCodecLibrary =
-    "libavcodec.so." ALBAVISTA_STRINGIFY(LIBAVCODEC_VERSION_MAJOR);
+CSharedLibrary g_utility("libavutil.so." ALBAVISTA_STRINGIFY(LIBAVUTIL_VERSION_MAJOR));
+CSharedLibrary g_scale("libswscale.so." ALBAVISTA_STRINGIFY(LIBSWSCALE_VERSION_MAJOR));
+CSharedLibrary g_codec("libavcodec.so." ALBAVISTA_STRINGIFY(LIBAVCODEC_VERSION_MAJOR));
+CSharedLibrary g_format("libavformat.so." ALBAVISTA_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR));
 
 AvLibraries g_libraries;
-std::string g_error;
-bool g_loaded = false;
 
-template <typename Function>
-bool Find(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(::dlsym(library, name));
-    if (!function) g_error = std::string("FFmpeg's function ") + name + " is missing";
-    return function != nullptr;
+bool BindUtility(CSharedLibrary& utility) {
+    AvLibraries& l = g_libraries;
+    decltype(&::av_log_set_level) av_log_set_level = nullptr;
+    if (!utility.Find("av_log_set_level", av_log_set_level)) return false;
+    // Failures come back as results naming the clip; the libraries' own log would only add noise.
+    av_log_set_level(AV_LOG_QUIET);
+    return utility.Find("av_frame_alloc", l.av_frame_alloc) &&
+           utility.Find("av_frame_free", l.av_frame_free) &&
+           utility.Find("av_dict_set", l.av_dict_set) &&
+           utility.Find("av_dict_free", l.av_dict_free) &&
+           utility.Find("av_strerror", l.av_strerror);
 }
 
-bool Load() {
-    // The libraries stay loaded for the rest of the run.
-    void* codec = ::dlopen(kCodecLibrary, RTLD_NOW | RTLD_LOCAL);
-    void* format = codec ? ::dlopen(kFormatLibrary, RTLD_NOW | RTLD_LOCAL) : nullptr;
-    if (!format) {
-        const char* reason = ::dlerror();
-        g_error = std::string("cannot load FFmpeg's libraries: ") + (reason ? reason : "");
-        return false;
-    }
+bool BindScale(CSharedLibrary& scale) {
     AvLibraries& l = g_libraries;
-    return Find(format, "avformat_alloc_context", l.avformat_alloc_context) &&
-           Find(format, "avformat_open_input", l.avformat_open_input) &&
-           Find(format, "avformat_find_stream_info", l.avformat_find_stream_info) &&
-           Find(format, "avformat_close_input", l.avformat_close_input) &&
-           Find(format, "av_find_best_stream", l.av_find_best_stream) &&
-           Find(format, "av_read_frame", l.av_read_frame) &&
-           Find(codec, "avcodec_alloc_context3", l.avcodec_alloc_context3) &&
-           Find(codec, "avcodec_parameters_to_context", l.avcodec_parameters_to_context) &&
-           Find(codec, "avcodec_open2", l.avcodec_open2) &&
-           Find(codec, "avcodec_send_packet", l.avcodec_send_packet) &&
-           Find(codec, "avcodec_receive_frame", l.avcodec_receive_frame) &&
-           Find(codec, "avcodec_free_context", l.avcodec_free_context) &&
-           Find(codec, "av_packet_alloc", l.av_packet_alloc) &&
-           Find(codec, "av_packet_unref", l.av_packet_unref) &&
-           Find(codec, "av_packet_free", l.av_packet_free);
+    return scale.Find("sws_getContext", l.sws_getContext) && scale.Find("sws_scale", l.sws_scale) &&
+           scale.Find("sws_freeContext", l.sws_freeContext);
+}
+
+bool BindCodec(CSharedLibrary& codec) {
+    AvLibraries& l = g_libraries;
+    return codec.Find("avcodec_alloc_context3", l.avcodec_alloc_context3) &&
+           codec.Find("avcodec_parameters_to_context", l.avcodec_parameters_to_context) &&
+           codec.Find("avcodec_open2", l.avcodec_open2) &&
+           codec.Find("avcodec_send_packet", l.avcodec_send_packet) &&
+           codec.Find("avcodec_receive_frame", l.avcodec_receive_frame) &&
+           codec.Find("avcodec_free_context", l.avcodec_free_context) &&
+           codec.Find("av_packet_alloc", l.av_packet_alloc) &&
+           codec.Find("av_packet_unref", l.av_packet_unref) &&
+           codec.Find("av_packet_free", l.av_packet_free);
+}
+
+bool BindFormat(CSharedLibrary& format) {
+    AvLibraries& l = g_libraries;
+    return format.Find("avformat_alloc_context", l.avformat_alloc_context) &&
+           format.Find("avformat_open_input", l.avformat_open_input) &&
+           format.Find("avformat_find_stream_info", l.avformat_find_stream_info) &&
+           format.Find("avformat_close_input", l.avformat_close_input) &&
+           format.Find("av_find_best_stream", l.av_find_best_stream) &&
+           format.Find("av_read_frame", l.av_read_frame);
 }
 
 }  // namespace
 
 const AvLibraries* LoadAvLibraries(std::string& error) {
-    static std::once_flag once;
-    std::call_once(once, [] { g_loaded = Load(); });
-    if (!g_loaded) {
-        error = g_error;
-        return nullptr;
-    }
-    return &g_libraries;
+    // Each library after the ones it needs.
+    const bool ready = g_utility.Load(error, BindUtility) && g_scale.Load(error, BindScale) &&
+                       g_codec.Load(error, BindCodec) && g_format.Load(error, BindFormat);
+    return ready ? &g_libraries : nullptr;
 }
 
 const AvLibraries& Av() {

@@ -12,7 +12,6 @@ extern "C" {
 
 #include <sys/stat.h>
 
-#include <mutex>
 
 namespace media_detail {
 
@@ -26,7 +25,7 @@ int InterruptAtDeadline(void* opaque) {
 
 std::string AvErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Av().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -57,9 +56,6 @@ void FormatContextDeleter::operator()(AVFormatContext* context) const {
 Result<FormatContextPtr> OpenClip(const std::string& path,
                                   std::chrono::steady_clock::time_point deadline,
                                   bool probeStreams) {
-    // Failures come back as results naming the clip; the libraries' own log would only add noise.
-    static std::once_flag quiet;
-    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
     // Opening a pipe would wait for a writer, beyond the reach of the deadline: only regular files
     // are read.
     std::string loadError;
@@ -74,10 +70,10 @@ Result<FormatContextPtr> OpenClip(const std::string& path,
     context->interrupt_callback.callback = InterruptAtDeadline;
     context->interrupt_callback.opaque = &t_deadline;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    Av().av_dict_set(&options, "protocol_whitelist", "file", 0);
     const std::string url = "file:" + path;
     int result = Av().avformat_open_input(&context, url.c_str(), nullptr, &options);
-    av_dict_free(&options);
+    Av().av_dict_free(&options);
     if (result < 0)
         return MakeError(ErrorCode::kNotFound,
                          path + ": cannot open the clip (" + AvErrorText(result) + ")");

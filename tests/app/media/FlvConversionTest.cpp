@@ -74,6 +74,8 @@ TEST(FlvConversionTest, BuildsTheEighteenArguments) {
                                               "cfr",
                                               "-progress",
                                               "pipe:1",
+                                              "-stats_period",
+                                              "1us",
                                               "file:/out/w/00.flv"};
     EXPECT_EQ(command, started);
 }
@@ -155,21 +157,26 @@ TEST(FlvConversionTest, AClipThatStatesAnotherSizeThanItsStreamIsConvertedAtFfmp
     EXPECT_FALSE(progress.empty());
 }
 
-TEST(FlvConversionTest, ATenSecondClipReportsTenPercentSteps) {
+TEST(FlvConversionTest, ProgressRisesSecondBySecondWhileFfmpegRuns) {
+    // Each whole second of the clip converted is one step: 0, 10, ..., 100 for 10 seconds, and
+    // every 100 * s / 60 for a minute.
+    const struct Case {
+        const char* clip;
+        int seconds;
+    } cases[] = {{"ten.avi", 10}, {"sixty.avi", 60}};
     TempFolder folder;
-    std::vector<int> progress;
-    ASSERT_TRUE(
-        ConvertMovieToFlv(TestClip("ten.avi"), folder / "ten.flv", 400, 300, [&](int percent) {
-            progress.push_back(percent);
-        }).ok());
-    ASSERT_FALSE(progress.empty());
-    for (size_t i = 0; i < progress.size(); ++i) {
-        EXPECT_EQ(progress[i] % 10, 0) << progress[i];
-        if (i > 0) {
-            EXPECT_GT(progress[i], progress[i - 1]);
-        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clip);
+        std::vector<int> expected;
+        for (int second = 0; second <= c.seconds; ++second)
+            expected.push_back(100 * second / c.seconds);
+        std::vector<int> progress;
+        const Status status = ConvertMovieToFlv(
+            TestClip(c.clip), folder / (std::string(c.clip) + ".flv"), 80, 60,
+            [&](int percent) { progress.push_back(percent); });
+        ASSERT_TRUE(status.ok()) << status.error().message;
+        EXPECT_EQ(progress, expected);
     }
-    EXPECT_GE(progress.back(), 90);
 }
 
 TEST(FlvConversionTest, FailuresAreReportedAndLeaveNoPartialVideo) {

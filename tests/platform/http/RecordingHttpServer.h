@@ -1,8 +1,6 @@
 // A small HTTP server on 127.0.0.1 for tests: records every raw request and answers from a script.
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +14,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "LoopbackListener.h"
 
 /// One request as it arrived on the wire.
 struct RecordedRequest {
@@ -82,19 +82,7 @@ public:
     explicit RecordingHttpServer(Handler handler =
                                      [](const RecordedRequest&) { return CannedReply::Ok(""); })
         : m_handler(std::move(handler)) {
-        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (m_listener < 0) throw std::runtime_error("socket failed");
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(m_listener, 16) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            ::close(m_listener);
-            throw std::runtime_error("cannot listen on 127.0.0.1");
-        }
-        m_port = ntohs(address.sin_port);
+        m_listener = ListenOnLoopback(m_port);
         m_thread = std::thread([this] { Serve(); });
     }
     ~RecordingHttpServer() {
