@@ -50,11 +50,9 @@ void SelectEntry(CGalleryDlg* dialog, int index) {
     ASSERT_EQ(dialog->m_listFiles->GetSelection(), index);
 }
 
-// A click into the edit, then the text typed key by key.
+// A click into the edit, then the text typed key by key in place of what it showed.
 void TypeInto(wxTextCtrl* edit, const std::string& text) {
-    real_input::ClickCentre(edit);
-    ASSERT_TRUE(real_input::RunUntil([edit] { return wxWindow::FindFocus() == edit; }));
-    real_input::Type(text);
+    EXPECT_TRUE(real_input::TypeOver(edit, text)) << text << " typed, shown: " << edit->GetValue();
 }
 
 }  // namespace
@@ -340,7 +338,8 @@ TEST_F(GalleryWindowTest, ClearListDescriptionsFromFileNamesAndEnter) {
     EXPECT_EQ(dialog->Album().m_mapDescriptions.at(clip), ";0");
 
     ASSERT_TRUE(ChooseMenuCommand(dialog, MenuCommand::kSetDescriptions));
-    EXPECT_TRUE(real_input::RunUntil([&] { return dialog->m_editDescription->GetValue() == "clip"; }));
+    EXPECT_TRUE(
+        real_input::RunUntil([&] { return dialog->m_editDescription->GetValue() == "clip"; }));
     EXPECT_EQ(dialog->Album().m_mapDescriptions.at(a), "Beach.Day;90");
     EXPECT_EQ(dialog->Album().m_mapDescriptions.at(b), "hills;0");
     EXPECT_EQ(dialog->Album().m_mapDescriptions.at(clip), "clip;0");
