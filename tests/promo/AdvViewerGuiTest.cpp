@@ -1,6 +1,6 @@
 // The promotion viewer's window driven in-process under a virtual display: its size, caption
-// and styles, a page shown (with a screenshot), links handed to the browser, every page chosen
-// by some start, and an empty window when the pages are missing.
+// and styles, a page shown (with a screenshot), links clicked and handed to the browser, every page
+// chosen by some start, and an empty window when the pages are missing.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -21,6 +21,7 @@
 #include "AdvPages.h"
 #include "GuiTest.h"
 #include "MainFrame.h"
+#include "RealInput.h"
 #include "TestFiles.h"
 
 namespace {
@@ -107,6 +108,30 @@ std::time_t StartShowing(int page) {
     return now;
 }
 
+/// The middle of the first piece of text of the first element that `selector` finds (a link
+/// may wrap, or hold a heading), in the web view's pixels (the page is shown unscaled and
+/// unscrolled in the fixed window).
+wxPoint LinkCentre(wxWebView* web, const std::string& selector) {
+    const std::string script =
+        "(function() {"
+        "  const range = document.createRange();"
+        "  range.selectNodeContents(document.querySelector('" +
+        selector +
+        "'));"
+        "  const box = Array.from(range.getClientRects()).find(r => r.width > 0 && r.height > 0);"
+        "  const x = Math.round(box.left + box.width / 2);"
+        "  const y = Math.round(box.top + box.height / 2);"
+        "  return x + ',' + y;"
+        "})()";
+    wxString centre;
+    const bool ran = web->RunScript(script, &centre);
+    long x = -1;
+    long y = -1;
+    EXPECT_TRUE(ran && centre.BeforeFirst(',').ToLong(&x) && centre.AfterFirst(',').ToLong(&y))
+        << selector << ": " << centre;
+    return wxPoint(static_cast<int>(x), static_cast<int>(y));
+}
+
 struct Viewer {
     CRecordingOpener* opener = new CRecordingOpener;
     CMainFrame* frame = new CMainFrame(std::unique_ptr<IShellOpener>(opener));
@@ -165,10 +190,11 @@ TEST(AdvViewerGui, LinksOpenInTheDefaultBrowser) {
     wxWebView* web = viewer.View()->WebView();
     const wxString page = web->GetCurrentURL();
 
-    // "Learn more" asks for a new window; the heading and the download line navigate.
-    ASSERT_TRUE(web->RunScript("document.querySelector('a[target=_blank]').click();"));
+    // "Learn more" asks for a new window; the heading and the download line navigate. Each is
+    // clicked where the page shows it.
+    real_input::ClickAt(web, LinkCentre(web, "a[target=_blank]"));
     ASSERT_TRUE(RunUntil([&] { return viewer.opener->m_urls.size() == 1; }, 20));
-    ASSERT_TRUE(web->RunScript("document.querySelector('a.none').click();"));
+    real_input::ClickAt(web, LinkCentre(web, "a.none"));
     ASSERT_TRUE(RunUntil([&] { return viewer.opener->m_urls.size() == 2; }, 20));
     EXPECT_EQ(
         viewer.opener->m_urls,

@@ -1,7 +1,7 @@
-// The setup wizard driven in-process under a virtual display: page order, the license gate,
-// Cancel (and the close box) answered No on every page then Yes, Browse, and Finish installing the
-// real payload. The registered uninstall command then runs the real uninstaller, which must take
-// away everything setup made.
+// The setup wizard driven in-process under a virtual display by real clicks and typed text: page
+// order, the license gate, Cancel (and the close box) answered No on every page then Yes, Browse,
+// and Finish installing the real payload. The registered uninstall command then runs the real
+// uninstaller, which must take away everything setup made.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -25,6 +25,7 @@
 #include "LicensePage.h"
 #include "PayloadArchiveReader.h"
 #include "ProgramStarter.h"
+#include "RealInput.h"
 #include "RegistryStore.h"
 #include "ScriptedPrompt.h"
 #include "ServerSetupPage.h"
@@ -51,17 +52,32 @@ private:
     std::string m_folder;
 };
 
+// A real click on a button or check box.
+void ClickOn(wxWindow* control) {
+    ASSERT_NE(control, nullptr);
+    real_input::ClickCentre(control);
+}
+
+// Ticks or clears the license box by a click on it.
 void SetAgree(CLicensePage* page, bool ticked) {
-    page->m_checkAgree->SetValue(ticked);
-    wxCommandEvent event(wxEVT_CHECKBOX, page->m_checkAgree->GetId());
-    event.SetEventObject(page->m_checkAgree);
-    event.SetInt(ticked ? 1 : 0);
-    page->m_checkAgree->GetEventHandler()->ProcessEvent(event);
+    ASSERT_NE(page->m_checkAgree->GetValue(), ticked);
+    ClickOn(page->m_checkAgree);
+    EXPECT_EQ(page->m_checkAgree->GetValue(), ticked);
+}
+
+// A click into the edit, its text selected and replaced by `text` typed key by key.
+void TypeOver(wxTextCtrl* edit, const std::string& text) {
+    EXPECT_TRUE(real_input::TypeOver(edit, text)) << text << " typed, shown: " << edit->GetValue();
 }
 
 // Runs the wizard modally while `steps` drive it; a watchdog ends it should the steps not.
 bool DriveWizard(CInstallSheet* sheet, const std::function<void()>& steps) {
-    sheet->CallAfter(steps);
+    sheet->CallAfter([sheet, &steps] {
+        // The user acts once the wizard is on the screen.
+        EXPECT_TRUE(real_input::RunUntil([sheet] { return sheet->IsShownOnScreen(); }));
+        real_input::Settle();
+        steps();
+    });
     wxTimer watchdog;
     watchdog.Bind(wxEVT_TIMER, [sheet](wxTimerEvent&) {
         ADD_FAILURE() << "the wizard was still open after 60 seconds";
@@ -143,11 +159,11 @@ TEST(SetupWizard, WalksThePagesInstallsAndTheUninstallerRemovesItAgain) {
         EXPECT_FALSE(Back(sheet)->IsEnabled());
         EXPECT_TRUE(Next(sheet)->IsEnabled());
         // Cancel asks on the first page too; No keeps the page and its buttons.
-        Click(sheet->FindWindow(wxID_CANCEL));
+        ClickOn(sheet->FindWindow(wxID_CANCEL));
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_welcomePage);
         EXPECT_FALSE(Back(sheet)->IsEnabled());
         EXPECT_TRUE(Next(sheet)->IsEnabled());
-        Click(Next(sheet));
+        ClickOn(Next(sheet));
 
         // The license gate: Next only while the box is ticked, and the tick survives Back.
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_licensePage);
@@ -159,25 +175,25 @@ TEST(SetupWizard, WalksThePagesInstallsAndTheUninstallerRemovesItAgain) {
         SetAgree(sheet->m_licensePage, false);
         EXPECT_FALSE(Next(sheet)->IsEnabled());
         SetAgree(sheet->m_licensePage, true);
-        Click(Back(sheet));
+        ClickOn(Back(sheet));
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_welcomePage);
-        Click(Next(sheet));
+        ClickOn(Next(sheet));
         EXPECT_TRUE(sheet->m_licensePage->m_checkAgree->GetValue());
         EXPECT_TRUE(Next(sheet)->IsEnabled());
-        Click(sheet->FindWindow(wxID_CANCEL));
+        ClickOn(sheet->FindWindow(wxID_CANCEL));
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_licensePage);
         EXPECT_TRUE(sheet->m_licensePage->m_checkAgree->GetValue());
         EXPECT_TRUE(Next(sheet)->IsEnabled());
-        Click(Next(sheet));
+        ClickOn(Next(sheet));
 
         // Destination: the default, Browse, and Cancel answered No, which changes nothing.
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_folderPage);
         EXPECT_EQ(sheet->GetTitle(), "Choose destination folder");
         EXPECT_EQ(sheet->m_folderPage->m_folder->GetValue().utf8_string(),
                   sandbox.Home() + "/.local/share/Tessaray/Albavista");
-        Click(sheet->m_folderPage->FindWindow(1010));
+        ClickOn(sheet->m_folderPage->FindWindow(1010));
         EXPECT_EQ(sheet->m_folderPage->m_folder->GetValue().utf8_string(), folder);
-        Click(sheet->FindWindow(wxID_CANCEL));
+        ClickOn(sheet->FindWindow(wxID_CANCEL));
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_folderPage);
         EXPECT_EQ(sheet->m_folderPage->m_folder->GetValue().utf8_string(), folder);
         EXPECT_TRUE(Next(sheet)->IsEnabled());
@@ -185,19 +201,19 @@ TEST(SetupWizard, WalksThePagesInstallsAndTheUninstallerRemovesItAgain) {
         sheet->Close();
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_folderPage);
         EXPECT_TRUE(sheet->IsShown());
-        Click(Next(sheet));
+        ClickOn(Next(sheet));
 
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_finishPage);
         EXPECT_EQ(sheet->GetTitle(), "Finish");
         EXPECT_FALSE(sheet->m_finishPage->m_checkLaunch->GetValue());
-        Click(sheet->FindWindow(wxID_CANCEL));
+        ClickOn(sheet->FindWindow(wxID_CANCEL));
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_finishPage);
         EXPECT_TRUE(Next(sheet)->IsEnabled());
-        Click(Back(sheet));
+        ClickOn(Back(sheet));
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_folderPage);
         EXPECT_TRUE(Next(sheet)->IsEnabled());
-        Click(Next(sheet));
-        Click(Next(sheet));  // Finish
+        ClickOn(Next(sheet));
+        ClickOn(Next(sheet));  // Finish
     });
     sheet->Destroy();
     ASSERT_TRUE(finished);
@@ -287,18 +303,17 @@ TEST(SetupWizard, RefusedFolderStaysAndCancelAnsweredYesInstallsNothing) {
     CFixedPicker picker(sandbox.Root() / "apps");
     auto* sheet = new CInstallSheet(prompt, picker, setup_payload());
     const bool finished = DriveWizard(sheet, [&] {
-        Click(Next(sheet));
+        ClickOn(Next(sheet));
         SetAgree(sheet->m_licensePage, true);
-        Click(Next(sheet));
+        ClickOn(Next(sheet));
         // An empty folder is refused with string 31, and the page stays.
-        sheet->m_folderPage->m_folder->SetValue("");
-        Click(Next(sheet));
+        TypeOver(sheet->m_folderPage->m_folder, "");
+        ClickOn(Next(sheet));
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_folderPage);
-        sheet->m_folderPage->m_folder->SetValue(
-            wxString::FromUTF8(sandbox.Root() / "new/Albavista"));
-        Click(Next(sheet));
+        TypeOver(sheet->m_folderPage->m_folder, sandbox.Root() / "new/Albavista");
+        ClickOn(Next(sheet));
         EXPECT_EQ(sheet->GetCurrentPage(), sheet->m_finishPage);
-        Click(sheet->FindWindow(wxID_CANCEL));
+        ClickOn(sheet->FindWindow(wxID_CANCEL));
     });
     sheet->Destroy();
     EXPECT_FALSE(finished);

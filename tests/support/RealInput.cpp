@@ -6,7 +6,9 @@
 #include <gtk/gtk.h>
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -83,7 +85,7 @@ void MoveTo(const wxWindow* window, const wxPoint& clientPoint) {
     Settle();
 }
 
-void ClickAt(const wxWindow* window, const wxPoint& clientPoint, int button) {
+void PressAt(const wxWindow* window, const wxPoint& clientPoint, int button) {
     const wxPoint screenPoint = window->ClientToScreen(clientPoint);
     WaitOutDoubleClick(button, screenPoint);
     MoveTo(window, clientPoint);
@@ -91,6 +93,18 @@ void ClickAt(const wxWindow* window, const wxPoint& clientPoint, int button) {
     wxUIActionSimulator input;
     input.MouseDown(button);
     Settle();
+}
+
+void ReleaseAt(const wxWindow* window, const wxPoint& clientPoint, int button) {
+    MoveTo(window, clientPoint);
+    wxUIActionSimulator input;
+    input.MouseUp(button);
+    Settle();
+}
+
+void ClickAt(const wxWindow* window, const wxPoint& clientPoint, int button) {
+    PressAt(window, clientPoint, button);
+    wxUIActionSimulator input;
     input.MouseUp(button);
     Settle();
 }
@@ -157,6 +171,38 @@ bool ClickListRow(const wxWindow* listBox, int row) {
     const int x = std::clamp(centre.x + (s_clicks++ % 2 == 0 ? -1 : 1) * width / 4, 0, width - 1);
     ClickAt(listBox, wxPoint(x, centre.y));
     return true;
+}
+
+bool TypeOver(wxTextCtrl* edit, const std::string& text) {
+    ClickCentre(edit);
+    if (!RunUntil([edit] { return wxWindow::FindFocus() == edit; })) return false;
+    PressKey('A', wxMOD_CONTROL);
+    if (text.empty()) {
+        PressKey(WXK_DELETE);
+    } else {
+        Type(text);
+    }
+    return RunUntil([&] { return edit->GetValue().utf8_string() == text; });
+}
+
+bool ChooseItem(wxChoice* choice, int position) {
+    const int shown = choice->GetSelection();
+    ClickCentre(choice);
+    // The keys go to the open list once the toolkit has shown it.
+    GtkWidget* combo = static_cast<GtkWidget*>(choice->GetHandle());
+    const auto listShown = [combo] {
+        gboolean popupShown = FALSE;
+        if (GTK_IS_COMBO_BOX(combo)) g_object_get(combo, "popup-shown", &popupShown, nullptr);
+        return popupShown == TRUE;
+    };
+    if (!RunUntil(listShown)) return false;
+    Settle();
+    // An open list marks the item shown; with none shown, Down marks the first.
+    const int presses = shown < 0 ? position + 1 : std::abs(position - shown);
+    const int key = position < shown ? WXK_UP : WXK_DOWN;
+    for (int i = 0; i < presses; ++i) PressKey(key);
+    PressKey(WXK_RETURN);
+    return RunUntil([&] { return !listShown() && choice->GetSelection() == position; });
 }
 
 }  // namespace real_input

@@ -8,6 +8,9 @@
 #include <functional>
 #include <string>
 
+class wxChoice;
+class wxTextCtrl;
+
 namespace real_input {
 
 /// Runs the event loop until `done` holds or `timeoutMs` passed; true when it holds.
@@ -24,6 +27,11 @@ void MoveTo(const wxWindow* window, const wxPoint& clientPoint);
 /// click near the last one first waits out the double-click time, so it is never a double click.
 void ClickAt(const wxWindow* window, const wxPoint& clientPoint,
              int button = wxMOUSE_BTN_LEFT);
+
+/// Presses `button` at `clientPoint` and holds it; ReleaseAt lets it go, where the pointer has
+/// been moved to (a press and a release at one place are a click, as ClickAt gives).
+void PressAt(const wxWindow* window, const wxPoint& clientPoint, int button = wxMOUSE_BTN_LEFT);
+void ReleaseAt(const wxWindow* window, const wxPoint& clientPoint, int button = wxMOUSE_BTN_LEFT);
 
 /// A click at the middle of `window`.
 void ClickCentre(const wxWindow* window, int button = wxMOUSE_BTN_LEFT);
@@ -51,5 +59,13 @@ wxPoint WaitForListRow(const wxWindow* listBox, int row, int timeoutMs = 10000);
 /// Each call clicks at another place of the row than the call before, so two quick clicks on one
 /// row stay two single clicks and never make a double click.
 bool ClickListRow(const wxWindow* listBox, int row);
+
+/// A click into `edit`, all its text selected (Ctrl+A) and replaced by `text` typed key by key
+/// (an empty `text` deletes it). True once the edit shows `text`.
+bool TypeOver(wxTextCtrl* edit, const std::string& text);
+
+/// Chooses item `position` of a drop-down list as a user does: a click opens its list on the
+/// item shown, Up or Down to the item, Enter. True once the list shows the item.
+bool ChooseItem(wxChoice* choice, int position);
 
 }  // namespace real_input

@@ -27,9 +27,11 @@
 #include "IMultiFilePicker.h"
 #include "IPrompt.h"
 #include "IShellOpener.h"
+#include "ImageButton.h"
 #include "Options.h"
 #include "ProductClient.h"
 #include "PromoClient.h"
+#include "RealInput.h"
 #include "SystemIdentity.h"
 #include "TestFiles.h"
 #include "UiBridge.h"
@@ -184,6 +186,17 @@ protected:
         PumpUntil([dialog] { return dialog->IsShownOnScreen(); }, std::chrono::seconds(10));
         return dialog;
     }
+
+    /// Adds the files by a click on Add, as a user picks them in the file dialog.
+    void AddByClick(const std::vector<std::string>& files) {
+        m_pickers.files = files;
+        real_input::ClickCentre(m_dialog->m_btnAdd);
+        ASSERT_TRUE(
+            real_input::RunUntil([&] { return m_dialog->Album().m_items.size() >= files.size(); }));
+    }
+
+    /// A click on Publish (Stop while a run goes on).
+    void ClickPublish() { real_input::ClickCentre(m_dialog->m_btnPublish); }
 
     std::string Text(const char* key) const { return m_texts.GetText(key); }
     std::string AutosaveBytes() const { return ReadWholeFile(m_program + "albavis.gal"); }

@@ -1,7 +1,8 @@
-// The gallery application's window in-process under Xvfb: a whole publish run against the real
-// u.cgi behind lighttpd, Stop, closing during a run, the editing commands, Enter, the promotion
-// line, and the layout.
+// The gallery application's window in-process under Xvfb, reached by real clicks and keys: a whole
+// publish run against the real u.cgi behind lighttpd, Stop, closing during a run, the editing
+// commands, Enter, the promotion line, and the layout.
 #include <algorithm>
+#include <atomic>
 #include <ctime>
 
 #include <wx/gauge.h>
@@ -14,11 +15,13 @@
 #include "FileUtils.h"
 #include "GalleryWindowFixture.h"
 #include "GuiTest.h"
+#include "HoldingPoster.h"
 #include "HyperLink.h"
 #include "ImageButton.h"
 #include "JpegCodec.h"
 #include "LighttpdSite.h"
 #include "MainDialogLayout.h"
+#include "MenuInput.h"
 #include "PhotoPreview.h"
 #include "PromoList.h"
 #include "PublishRules.h"
@@ -47,12 +50,21 @@ void SelectEntry(CGalleryDlg* dialog, int index) {
     ASSERT_EQ(dialog->m_listFiles->GetSelection(), index);
 }
 
+// A click into the edit, then the text typed key by key in place of what it showed.
+void TypeInto(wxTextCtrl* edit, const std::string& text) {
+    EXPECT_TRUE(real_input::TypeOver(edit, text)) << text << " typed, shown: " << edit->GetValue();
+}
+
 }  // namespace
 
 TEST_F(GalleryWindowTest, FirstStartEditPublishAndUploadToTheServer) {
     LighttpdSite site;
     WriteOptions(site.UploadUrl());
-    CGalleryDlg* dialog = Open();
+    // The builder's first report is held back while the test looks at the window in the run.
+    std::atomic<bool> hold{false};
+    CHoldingPoster poster([&] { return hold.load(); });
+    CGalleryDlg* dialog = OpenWith(poster.MakeBridge());
+    Activate(dialog);
     // A first start shows an empty album and writes it.
     EXPECT_EQ(AutosaveBytes(), kEmptyAlbum);
     EXPECT_TRUE(dialog->m_listFiles->GetEntries().empty());
@@ -63,43 +75,56 @@ TEST_F(GalleryWindowTest, FirstStartEditPublishAndUploadToTheServer) {
     const std::string portrait = Photo("b.JPG", 300, 400);
     const std::string clip = m_folder / "clip.avi";
     fs::copy_file(TestClip("clip320.avi"), clip);
-    m_pickers.files = {landscape, portrait, clip};
-    dialog->OnAdd();
+    AddByClick({landscape, portrait, clip});
     EXPECT_EQ(dialog->m_listFiles->GetEntries(), m_pickers.files);
     // The same path again is refused with its message; nothing is selected yet.
     m_pickers.files = {portrait};
-    dialog->OnAdd();
+    real_input::ClickCentre(dialog->m_btnAdd);
+    ASSERT_TRUE(real_input::RunUntil([this] { return !m_prompt.shown.empty(); }));
+    real_input::Settle();
     EXPECT_EQ(m_prompt.shown, std::vector<std::string>{portrait + " is already in the list."});
     EXPECT_EQ(dialog->m_listFiles->GetEntries().size(), 3u);
     EXPECT_FALSE(dialog->m_editDescription->IsEnabled());
 
-    // Rotate the first photo by clicks on its preview: right up clockwise, left up back, right
-    // up clockwise again; each turn reaches the album and its autosave.
+    // Rotate the first photo by clicks on its preview: right click clockwise, left click back,
+    // right click clockwise again; each turn reaches the album and its autosave.
     SelectEntry(dialog, 0);
     EXPECT_TRUE(dialog->m_editDescription->IsEnabled());
     EXPECT_TRUE(dialog->m_photoPreview->IsShown());
-    for (const auto& [type, angle] : {std::pair{wxEVT_RIGHT_UP, 90}, std::pair{wxEVT_LEFT_UP, 0},
-                                      std::pair{wxEVT_RIGHT_UP, 90}}) {
+    for (const auto& [button, angle] :
+         {std::pair{wxMOUSE_BTN_RIGHT, 90}, std::pair{wxMOUSE_BTN_LEFT, 0},
+          std::pair{wxMOUSE_BTN_RIGHT, 90}}) {
         SCOPED_TRACE(angle);
         const wxRect photo = dialog->m_photoPreview->GetPhotoRect();
         ASSERT_FALSE(photo.IsEmpty());
-        wxMouseEvent click(type);
-        click.SetPosition(photo.GetPosition() + photo.GetSize() / 2);
-        click.SetEventObject(dialog->m_photoPreview);
-        dialog->m_photoPreview->GetEventHandler()->ProcessEvent(click);
+        real_input::ClickAt(dialog->m_photoPreview, photo.GetPosition() + photo.GetSize() / 2,
+                            button);
+        EXPECT_TRUE(
+            real_input::RunUntil([&] { return dialog->Album().m_items[0].angle == angle; }));
+        real_input::Settle();
         EXPECT_EQ(dialog->Album().m_items[0].angle, angle);
         EXPECT_EQ(dialog->m_photoPreview->GetPhotoAngle(), angle);
         CAlbum autosaved;
         ASSERT_TRUE(autosaved.LoadAlbum(m_program + "albavis.gal").ok());
         EXPECT_EQ(autosaved.m_listAlbum[1], ";" + std::to_string(angle));
     }
-    dialog->m_editDescription->SetValue("Beach");
-    dialog->m_editAlbumName->SetValue("Trip");
-    dialog->m_editAlias->SetValue("trip");
+    TypeInto(dialog->m_editDescription, "Beach");
+    TypeInto(dialog->m_editAlbumName, "Trip");
+    TypeInto(dialog->m_editAlias, "trip");
+    ASSERT_TRUE(real_input::RunUntil([&] { return dialog->Album().m_strAlias == "trip"; }));
+    EXPECT_EQ(dialog->m_editDescription->GetValue(), "Beach");
+    EXPECT_EQ(dialog->m_editAlbumName->GetValue(), "Trip");
+    EXPECT_EQ(dialog->m_editAlias->GetValue(), "trip");
     CAlbum saved;
     ASSERT_TRUE(saved.LoadAlbum(m_program + "albavis.gal").ok());
     EXPECT_EQ(saved.m_listAlbum, (std::vector<std::string>{landscape, "Beach;90", portrait, "",
                                                            clip, "", "Trip", "trip"}));
+    // The tip follows the focus: on the alias while the caret is there, then the next step.
+    dialog->OnStatusTipTimer();
+    EXPECT_EQ(dialog->StatusText(), Text("AliasTip"));
+    real_input::ClickCentre(dialog->m_editAlbumName);
+    ASSERT_TRUE(real_input::RunUntil(
+        [dialog] { return wxWindow::FindFocus() == dialog->m_editAlbumName; }));
     dialog->OnStatusTipTimer();
     EXPECT_EQ(dialog->StatusText(), Text("PublishButtonTip"));
 
@@ -117,13 +142,20 @@ TEST_F(GalleryWindowTest, FirstStartEditPublishAndUploadToTheServer) {
         EXPECT_GT(GetFileSize64(out + "/ToWeb.pkg"), 0);
         EXPECT_EQ(dialog->StatusText(), Text("ClearListTip"));
     };
-    dialog->OnPublish();
+    hold = true;
+    ClickPublish();
+    ASSERT_TRUE(real_input::RunUntil([&] { return poster.HeldCount() > 0; }));
+    // While the gallery is built, only the alias and Stop can be used.
     EXPECT_EQ(m_pickers.folderTitles, std::vector<std::string>{Text("DestFolderTitle")});
     EXPECT_FALSE(dialog->m_btnAdd->IsEnabled());
     EXPECT_FALSE(dialog->m_editAlbumName->IsEnabled());
+    EXPECT_FALSE(dialog->m_editDescription->IsEnabled());
+    EXPECT_FALSE(dialog->m_listFiles->IsEnabled());
     EXPECT_TRUE(dialog->m_editAlias->IsEnabled());
     EXPECT_TRUE(dialog->m_btnPublish->IsEnabled());
-    ASSERT_TRUE(PumpUntil([&] { return IsIdle(dialog); }, std::chrono::seconds(120)));
+    hold = false;
+    poster.Release();
+    ASSERT_TRUE(real_input::RunUntil([&] { return IsIdle(dialog); }, 120000));
 
     EXPECT_EQ(m_prompt.shown, (std::vector<std::string>{Text("WantUpload"), Text("GalleryUploaded"),
                                                         Text("RemoveTmpFiles")}));
@@ -147,13 +179,14 @@ TEST_F(GalleryWindowTest, FirstStartEditPublishAndUploadToTheServer) {
     EXPECT_FALSE(dialog->StatusTipsRunning());
     EXPECT_TRUE(dialog->Run().GalleryBuilt());
 
-    // Clear list answered No keeps the list, rewrites the autosave album and starts the tips
-    // that the upload stopped.
+    // Edit, Clear list answered No keeps the list, rewrites the autosave album and starts the
+    // tips that the upload stopped.
     const std::string before = AutosaveBytes();
     fs::remove(m_program + "albavis.gal");
     m_prompt.onShow = nullptr;
     m_prompt.answers = {false};
-    dialog->OnClearList();
+    ASSERT_TRUE(ChooseMenuCommand(dialog, MenuCommand::kClearList));
+    ASSERT_TRUE(real_input::RunUntil([&] { return m_prompt.shown.size() == 4; }));
     EXPECT_EQ(m_prompt.shown.back(), Text("ClearList"));
     EXPECT_EQ(AutosaveBytes(), before);
     EXPECT_EQ(dialog->m_listFiles->GetEntries().size(), 3u);
@@ -163,25 +196,33 @@ TEST_F(GalleryWindowTest, FirstStartEditPublishAndUploadToTheServer) {
 TEST_F(GalleryWindowTest, StopDuringABuildAndDuringAnUpload) {
     LighttpdSite site;
     WriteOptions(site.UploadUrl());
-    CGalleryDlg* dialog = Open();
-    m_pickers.files = {Photo("a.jpg", 64, 48), Photo("b.jpg", 64, 48), TestClip("ten.avi")};
-    dialog->OnAdd();
-    dialog->m_editAlbumName->SetValue("Trip");
+    std::atomic<bool> hold{false};
+    CHoldingPoster poster([&] { return hold.load(); });
+    CGalleryDlg* dialog = OpenWith(poster.MakeBridge());
+    Activate(dialog);
+    AddByClick({Photo("a.jpg", 64, 48), Photo("b.jpg", 64, 48), TestClip("ten.avi")});
+    TypeInto(dialog->m_editAlbumName, "Trip");
     const std::string out = m_folder / "out";
     fs::create_directory(out);
 
     // Cancel in the folder browser changes nothing.
-    dialog->OnPublish();
+    ClickPublish();
+    ASSERT_TRUE(real_input::RunUntil([this] { return m_pickers.startFolders.size() == 1; }));
+    real_input::Settle();
     EXPECT_TRUE(IsIdle(dialog));
     EXPECT_TRUE(fs::is_empty(out));
     m_pickers.folder = out;
 
     // Stop before the builder's first report has been handled: it stops before its first item.
-    dialog->OnPublish();
-    dialog->OnPublish();
+    hold = true;
+    ClickPublish();
+    ASSERT_TRUE(real_input::RunUntil([&] { return poster.HeldCount() > 0; }));
+    ClickPublish();
     EXPECT_FALSE(dialog->m_btnPublish->IsEnabled());
     EXPECT_EQ(dialog->Run().Phase(), RunPhase::kStopping);
-    ASSERT_TRUE(PumpUntil([&] { return IsIdle(dialog); }));
+    hold = false;
+    poster.Release();
+    ASSERT_TRUE(real_input::RunUntil([&] { return IsIdle(dialog); }, 60000));
     EXPECT_TRUE(dialog->m_btnPublish->IsEnabled());
     EXPECT_TRUE(dialog->m_btnAdd->IsEnabled());
     EXPECT_TRUE(m_opener->urls.empty());
@@ -193,18 +234,28 @@ TEST_F(GalleryWindowTest, StopDuringABuildAndDuringAnUpload) {
     // The stopped build is marked unfinished, so it would be built anew.
     EXPECT_TRUE(IsGalleryUnfinished(out + "/ToWeb/"));
     // Made whole, the folder is offered with a usable URL: Yes uploads it unchanged. Every piece
-    // of the body waits for the window to show its progress, so the upload is still sending when
-    // Stop comes at the first percent.
+    // of the body waits for the window to show its progress; the window's handling is held back
+    // from the first percent on, so the upload is still sending when Stop comes.
     WriteWholeFile(out + "/ToWeb/big.bin", std::string(4 << 20, 'x'));
     ASSERT_TRUE(MarkGalleryFinished(out + "/ToWeb/").ok());
     m_prompt.answers = {true};
-    dialog->OnPublish();
+    hold = true;
+    poster.HoldAgain();
+    ClickPublish();
+    ASSERT_TRUE(real_input::RunUntil([&] { return poster.HeldCount() > 0; }));
     EXPECT_EQ(m_prompt.shown, std::vector<std::string>{Text("ExistsWantUpload")});
     EXPECT_EQ(dialog->Run().Phase(), RunPhase::kUploading);
     EXPECT_FALSE(fs::exists(out + "/ToWeb1"));
-    ASSERT_TRUE(PumpUntil([&] { return dialog->m_progress->GetValue() > 0; }));
-    dialog->OnPublish();
-    ASSERT_TRUE(PumpUntil([&] { return IsIdle(dialog); }));
+    hold = false;
+    poster.Release();
+    ASSERT_TRUE(real_input::RunUntil([&] { return dialog->m_progress->GetValue() > 0; }));
+    hold = true;
+    poster.HoldAgain();
+    ClickPublish();
+    EXPECT_EQ(dialog->Run().Phase(), RunPhase::kStopping);
+    hold = false;
+    poster.Release();
+    ASSERT_TRUE(real_input::RunUntil([&] { return IsIdle(dialog); }, 60000));
     EXPECT_FALSE(fs::exists(site.Photos() + "GAL1"));
     EXPECT_EQ(m_prompt.shown.back(), Text("ERR_USER_ABORT"));
     EXPECT_EQ(dialog->StatusText(), Text("Ready"));
@@ -212,51 +263,64 @@ TEST_F(GalleryWindowTest, StopDuringABuildAndDuringAnUpload) {
 
     // No to the question moves the old folder aside and builds a new one.
     WriteOptions("");
-    dialog->OnPublish();
-    EXPECT_TRUE(fs::exists(out + "/ToWeb1"));
-    ASSERT_TRUE(PumpUntil([&] { return IsIdle(dialog); }, std::chrono::seconds(120)));
+    ClickPublish();
+    ASSERT_TRUE(real_input::RunUntil([&] { return fs::exists(out + "/ToWeb1"); }));
+    ASSERT_TRUE(real_input::RunUntil([&] { return IsIdle(dialog); }, 120000));
     EXPECT_TRUE(fs::exists(out + "/ToWeb/index.html"));
     EXPECT_EQ(m_opener->urls.size(), 1u);
 }
 
 TEST_F(GalleryWindowTest, ClosingDuringARunStopsItAndEnds) {
     LighttpdSite site;
-    CGalleryDlg* dialog = Open();
-    m_pickers.files = {Photo("a.jpg", 64, 48), TestClip("ten.avi")};
-    dialog->OnAdd();
-    dialog->m_editAlbumName->SetValue("Trip");
+    std::atomic<bool> hold{false};
+    CHoldingPoster buildPoster([&] { return hold.load(); });
+    CGalleryDlg* dialog = OpenWith(buildPoster.MakeBridge());
+    Activate(dialog);
+    AddByClick({Photo("a.jpg", 64, 48), TestClip("ten.avi")});
+    TypeInto(dialog->m_editAlbumName, "Trip");
     const std::string out = m_folder / "out";
     fs::create_directory(out);
     m_pickers.folder = out;
-    dialog->OnPublish();
-    // Closed while the builder waits for its first report to be handled.
-    dialog->Close();
-    ASSERT_TRUE(PumpUntil([this] { return !m_dialog; }, std::chrono::seconds(10)));
+    hold = true;
+    ClickPublish();
+    // Closed by Escape while the builder waits for its first report to be handled.
+    ASSERT_TRUE(real_input::RunUntil([&] { return buildPoster.HeldCount() > 0; }));
+    real_input::PressKey(WXK_ESCAPE);
+    ASSERT_TRUE(real_input::RunUntil([this] { return !m_dialog; }));
+    buildPoster.Release();
     EXPECT_TRUE(m_workers->WaitUntilNoneRuns(std::chrono::seconds(5)));
     EXPECT_FALSE(fs::exists(out + "/ToWeb/index.html"));
 
-    // And while an upload sends its body (of a gallery made whole).
+    // And by File, Exit while an upload sends its body (of a gallery made whole).
     WriteOptions(site.UploadUrl());
     WriteWholeFile(out + "/ToWeb/big.bin", std::string(4 << 20, 'x'));
     ASSERT_TRUE(MarkGalleryFinished(out + "/ToWeb/").ok());
-    dialog = Open();
+    hold = false;
+    CHoldingPoster uploadPoster([&] { return hold.load(); });
+    dialog = OpenWith(uploadPoster.MakeBridge());
+    Activate(dialog);
     m_prompt.answers = {true};
-    dialog->OnPublish();
+    ClickPublish();
+    ASSERT_TRUE(real_input::RunUntil([&] { return dialog->m_progress->GetValue() > 0; }));
     ASSERT_EQ(dialog->Run().Phase(), RunPhase::kUploading);
-    ASSERT_TRUE(PumpUntil([&] { return dialog->m_progress->GetValue() > 0; }));
-    dialog->Close();
-    ASSERT_TRUE(PumpUntil([this] { return !m_dialog; }, std::chrono::seconds(10)));
+    hold = true;
+    real_input::PressKey(WXK_F10);
+    real_input::PressKey(WXK_UP);
+    real_input::PressKey(WXK_RETURN);
+    ASSERT_TRUE(real_input::RunUntil([this] { return !m_dialog; }));
+    uploadPoster.Release();
     EXPECT_TRUE(m_workers->WaitUntilNoneRuns(std::chrono::seconds(5)));
+    EXPECT_FALSE(fs::exists(site.Photos() + "GAL1"));
 }
 
 TEST_F(GalleryWindowTest, ClearListDescriptionsFromFileNamesAndEnter) {
     CGalleryDlg* dialog = Open();
+    Activate(dialog);
     const std::string a = Photo("Beach.Day.jpg", 64, 48);
     const std::string b = Photo("hills.jpg", 48, 64);
     const std::string clip = TestClip("clip.mpg");
-    m_pickers.files = {a, b, clip};
-    dialog->OnAdd();
-    dialog->m_editAlbumName->SetValue("Trip");
+    AddByClick({a, b, clip});
+    TypeInto(dialog->m_editAlbumName, "Trip");
     SelectEntry(dialog, 0);
     real_input::PressKey(WXK_RIGHT);
 
@@ -273,25 +337,33 @@ TEST_F(GalleryWindowTest, ClearListDescriptionsFromFileNamesAndEnter) {
     EXPECT_EQ(dialog->Album().m_mapDescriptions.at(b), ";0");
     EXPECT_EQ(dialog->Album().m_mapDescriptions.at(clip), ";0");
 
-    dialog->OnSetDescriptionsAsFilenames();
+    ASSERT_TRUE(ChooseMenuCommand(dialog, MenuCommand::kSetDescriptions));
+    EXPECT_TRUE(
+        real_input::RunUntil([&] { return dialog->m_editDescription->GetValue() == "clip"; }));
     EXPECT_EQ(dialog->Album().m_mapDescriptions.at(a), "Beach.Day;90");
     EXPECT_EQ(dialog->Album().m_mapDescriptions.at(b), "hills;0");
-    EXPECT_EQ(dialog->m_editDescription->GetValue(), "clip");
+    EXPECT_EQ(dialog->Album().m_mapDescriptions.at(clip), "clip;0");
+    EXPECT_EQ(dialog->m_listFiles->GetSelection(), 2);
     CAlbum saved;
     ASSERT_TRUE(saved.LoadAlbum(m_program + "albavis.gal").ok());
     EXPECT_EQ(saved.m_mapDescriptions, dialog->Album().m_mapDescriptions);
 
     // Clear list answered No keeps the list, saves and leaves the tips running; Yes empties it
-    // and keeps the name.
+    // and keeps the name. Should Add open afterwards, it would add these files again.
     const std::string before = AutosaveBytes();
     fs::remove(m_program + "albavis.gal");
     m_prompt.answers = {false, true};
-    dialog->OnClearList();
+    ASSERT_TRUE(ChooseMenuCommand(dialog, MenuCommand::kClearList));
+    ASSERT_TRUE(real_input::RunUntil([this] { return m_prompt.shown.size() == 1; }));
     EXPECT_EQ(AutosaveBytes(), before);
+    EXPECT_EQ(dialog->m_listFiles->GetEntries().size(), 3u);
     EXPECT_TRUE(dialog->StatusTipsRunning());
-    dialog->OnClearList();
+    ASSERT_TRUE(ChooseMenuCommand(dialog, MenuCommand::kClearList));
+    ASSERT_TRUE(real_input::RunUntil([this] { return m_prompt.shown.size() == 2; }));
+    real_input::Settle();
     EXPECT_EQ(m_prompt.shown, (std::vector<std::string>{Text("ClearList"), Text("ClearList")}));
     EXPECT_TRUE(dialog->m_listFiles->GetEntries().empty());
+    EXPECT_TRUE(dialog->Album().m_items.empty());
     EXPECT_FALSE(dialog->m_editDescription->IsEnabled());
     EXPECT_EQ(dialog->m_editAlbumName->GetValue(), "Trip");
     ASSERT_TRUE(saved.LoadAlbum(m_program + "albavis.gal").ok());
@@ -300,22 +372,20 @@ TEST_F(GalleryWindowTest, ClearListDescriptionsFromFileNamesAndEnter) {
     EXPECT_EQ(dialog->StatusText(), Text("AddImagesToListTip"));
 
     // F1 opens the help in the browser; a double click opens the entry with its program.
-    wxKeyEvent help(wxEVT_CHAR_HOOK);
-    help.m_keyCode = WXK_F1;
-    dialog->GetEventHandler()->ProcessEvent(help);
+    real_input::PressKey(WXK_F1);
+    ASSERT_TRUE(real_input::RunUntil([this] { return !m_opener->urls.empty(); }));
+    real_input::Settle();
     EXPECT_EQ(m_opener->urls, std::vector<std::string>{"file://" + m_program + "help/index.html"});
-    m_pickers.files = {a};
-    dialog->OnAdd();
+    AddByClick({a});
     real_input::DoubleClickAt(dialog->m_listFiles,
                               real_input::WaitForListRow(dialog->m_listFiles, 0));
     ASSERT_TRUE(real_input::RunUntil([this] { return !m_opener->files.empty(); }));
+    real_input::Settle();
     EXPECT_EQ(m_opener->files, std::vector<std::string>{a});
 
     // Escape closes the window.
-    wxKeyEvent escape(wxEVT_CHAR_HOOK);
-    escape.m_keyCode = WXK_ESCAPE;
-    dialog->GetEventHandler()->ProcessEvent(escape);
-    EXPECT_TRUE(PumpUntil([this] { return !m_dialog; }, std::chrono::seconds(10)));
+    real_input::PressKey(WXK_ESCAPE);
+    EXPECT_TRUE(real_input::RunUntil([this] { return !m_dialog; }));
 }
 
 TEST_F(GalleryWindowTest, PromotionLineTurnsThroughTheListOnEveryTick) {
@@ -344,10 +414,10 @@ TEST_F(GalleryWindowTest, PromotionLineTurnsThroughTheListOnEveryTick) {
         EXPECT_EQ(shown(), entries[(start + tick) % count]);
         EXPECT_EQ(ReadAccessibleInfo(dialog->m_linkPromo).name, shown().second);
     }
-    // A click opens the shown entry's address.
-    wxMouseEvent click(wxEVT_LEFT_DOWN);
-    click.SetEventObject(dialog->m_linkPromo);
-    dialog->m_linkPromo->GetEventHandler()->ProcessEvent(click);
+    // A click on the line opens the shown entry's address, once.
+    real_input::ClickCentre(dialog->m_linkPromo);
+    ASSERT_TRUE(real_input::RunUntil([this] { return !m_opener->urls.empty(); }));
+    real_input::Settle();
     EXPECT_EQ(m_opener->urls, std::vector<std::string>{entries[start].first});
 }
 

@@ -2,55 +2,14 @@
 // window, Clear list with the list focused, Enter on a focused tool button, and double clicks on a
 // tool button and on a link.
 #include <wx/dialog.h>
-#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include "FileListBox.h"
 #include "GalleryWindowFixture.h"
 #include "HyperLink.h"
 #include "ImageButton.h"
+#include "MenuInput.h"
 #include "RealInput.h"
-
-namespace {
-
-/// Counts the window's menus opening and closing, as the toolkit reports them.
-struct MenuWatch {
-    explicit MenuWatch(wxWindow* window) {
-        window->Bind(wxEVT_MENU_OPEN, [this](wxMenuEvent& event) {
-            ++opened;
-            event.Skip();
-        });
-        window->Bind(wxEVT_MENU_CLOSE, [this](wxMenuEvent& event) {
-            ++closed;
-            event.Skip();
-        });
-    }
-    int opened = 0;
-    int closed = 0;
-};
-
-/// The window in front with the keyboard focus, as after a click on its title bar.
-void Activate(wxFrame* window) {
-    window->Raise();
-    ASSERT_TRUE(real_input::RunUntil([window] { return window->IsActive(); }));
-}
-
-/// Opens menu `menu` of the window's menu bar (0 "File", 1 "Edit", 2 "Help") by a click on its
-/// title; true once the toolkit reports it open.
-bool OpenMenuByClick(wxFrame* window, MenuWatch& watch, int menu) {
-    wxMenuBar* bar = window->GetMenuBar();
-    const int before = watch.opened;
-    // The titles' places as the toolkit lays them out: each title's text with its padding.
-    int x = 0;
-    for (int i = 0; i <= menu; ++i) {
-        const int width = bar->GetTextExtent(bar->GetMenuLabelText(i)).x + 16;
-        x += i == menu ? width / 2 : width;
-    }
-    real_input::ClickAt(bar, wxPoint(x, bar->GetClientSize().y / 2));
-    return real_input::RunUntil([&] { return watch.opened > before; });
-}
-
-}  // namespace
 
 TEST_F(GalleryWindowTest, EscapeInAnOpenMenuClosesTheMenuOnlyAndInTheWindowClosesIt) {
     CGalleryDlg* dialog = Open();

@@ -7,10 +7,10 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
-#include <mutex>
 
 #include "FileUtils.h"
 #include "GalleryWindowFixture.h"
+#include "HoldingPoster.h"
 #include "ImageButton.h"
 #include "LighttpdSite.h"
 #include "RealInput.h"
@@ -39,53 +39,9 @@ size_t CountContaining(const std::vector<std::string>& shown, const std::string&
     }));
 }
 
-/// A bridge over the event loop that holds back every call posted once `hold` says so, until
-/// Release(): the test can act between a worker's last look at its flags and its report.
-class CHoldingPoster {
-public:
-    explicit CHoldingPoster(std::function<bool()> hold) : m_hold(std::move(hold)) {}
-
-    std::shared_ptr<CUiBridge> MakeBridge() {
-        return CUiBridge::Create([this](CUiBridge::Task task) {
-            std::lock_guard lock(m_mutex);
-            if (m_released || !m_hold()) {
-                wxTheApp->CallAfter(std::move(task));
-                return;
-            }
-            m_held.push_back(std::move(task));
-        });
-    }
-    size_t HeldCount() {
-        std::lock_guard lock(m_mutex);
-        return m_held.size();
-    }
-    void Release() {
-        std::lock_guard lock(m_mutex);
-        m_released = true;
-        for (CUiBridge::Task& task : m_held) wxTheApp->CallAfter(std::move(task));
-        m_held.clear();
-    }
-
-private:
-    std::function<bool()> m_hold;
-    std::mutex m_mutex;
-    std::vector<CUiBridge::Task> m_held;
-    bool m_released = false;
-};
-
 class GalleryWindowPublishTest : public GalleryWindowTest {
 protected:
     bool Idle() const { return m_dialog && m_dialog->Run().Phase() == RunPhase::kIdle; }
-
-    /// Adds the files by a click on Add, as a user picks them in the file dialog.
-    void AddByClick(const std::vector<std::string>& files) {
-        m_pickers.files = files;
-        real_input::ClickCentre(m_dialog->m_btnAdd);
-        ASSERT_TRUE(
-            real_input::RunUntil([&] { return m_dialog->Album().m_items.size() >= files.size(); }));
-    }
-
-    void ClickPublish() { real_input::ClickCentre(m_dialog->m_btnPublish); }
 
     /// Publish by a click, then waits until the run that the chosen folder started has ended.
     void PublishAndWait() {

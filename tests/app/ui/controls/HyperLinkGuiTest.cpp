@@ -7,6 +7,7 @@
 #include "HyperLink.h"
 #include "IShellOpener.h"
 #include "ProductClient.h"
+#include "RealInput.h"
 
 using gui_test::CTestFrame;
 
@@ -50,7 +51,7 @@ TEST(HyperLink, OpensItsAddressOrItsTextOnAPress) {
         link->m_strLinkUrl = c.url;
         link->SetLabel(c.text);
         EXPECT_EQ(link->GetCursor().IsOk(), c.hand);
-        gui_test::SendMouse(link, wxEVT_LEFT_DOWN, wxPoint(2, 2));
+        real_input::ClickAt(link, wxPoint(2, 10));
         EXPECT_EQ(opener.m_urls, std::vector<std::string>(c.opened[0] ? 1 : 0, c.opened));
     }
     EXPECT_EQ(ReadAccessibleInfo(link).name, "abc");
@@ -87,7 +88,10 @@ TEST(AboutDlg, ShowsTheTextTableAndMailsTheMaker) {
     EXPECT_EQ(about.FindWindow(21004)->GetLabel().utf8_string(), texts.GetText("Copyright"));
     EXPECT_EQ(about.m_linkEmail->GetLabel().utf8_string(), texts.GetText("Email"));
     EXPECT_NE(about.FindWindow(wxID_OK), nullptr);
-    gui_test::SendMouse(about.m_linkEmail, wxEVT_LEFT_DOWN, wxPoint(1, 1));
+    about.Show();
+    ASSERT_TRUE(real_input::RunUntil([&about] { return about.IsShownOnScreen(); }));
+    real_input::Settle();
+    real_input::ClickAt(about.m_linkEmail, wxPoint(1, about.m_linkEmail->GetClientSize().y / 2));
     EXPECT_EQ(opener.m_urls, std::vector<std::string>{"mailto:" + texts.GetText("Email")});
 
     // Without a table every text is its key.

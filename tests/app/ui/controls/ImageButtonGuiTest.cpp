@@ -1,11 +1,12 @@
-// The image button drawn into a memory picture for a table of styles and states, its clicks, and
-// what assistive technologies see of it.
+// The image button drawn into a memory picture for a table of styles and states, its real clicks
+// and hover, and what assistive technologies see of it.
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
 #include "AccessibleName.h"
 #include "GuiTestSupport.h"
 #include "ImageButton.h"
+#include "RealInput.h"
 
 using gui_test::CTestFrame;
 
@@ -112,34 +113,37 @@ TEST_F(ImageButtonTest, SplitPartPressedKeepsTheBitmapStillAndDropsTheSeparator)
     m_frame->m_onEvent = [&](wxCommandEvent& event) {
         if (event.GetEventType() == wxEVT_BUTTON) splitSeen = m_button->IsSplitPressed();
     };
-    gui_test::SendMouse(m_button, wxEVT_LEFT_DOWN, wxPoint(36, 18));
+    real_input::PressAt(m_button, wxPoint(36, 18));
     EXPECT_TRUE(m_button->IsSplitPressed());
     const wxImage split = Paint(m_button, m_size, {true, false, false});
     EXPECT_EQ(At(split, 12, 10), kDark);  // not shifted
     EXPECT_NE(At(split, 25, 10), Sys(wxSYS_COLOUR_BTNSHADOW));
-    gui_test::SendMouse(m_button, wxEVT_LEFT_UP, wxPoint(36, 18));
+    real_input::ReleaseAt(m_button, wxPoint(36, 18));
     EXPECT_TRUE(splitSeen);
     EXPECT_FALSE(m_button->IsSplitPressed());
     ASSERT_EQ(m_frame->SeenOf(wxEVT_BUTTON).size(), 1u);
     EXPECT_EQ(m_frame->SeenOf(wxEVT_BUTTON)[0].id, 1004);
 
     // A press on the body is no split press, and a release outside is no click.
-    gui_test::SendMouse(m_button, wxEVT_LEFT_DOWN, wxPoint(5, 5));
+    real_input::PressAt(m_button, wxPoint(5, 5));
     EXPECT_FALSE(m_button->IsSplitPressed());
-    gui_test::SendMouse(m_button, wxEVT_LEFT_UP, wxPoint(100, 100));
+    real_input::ReleaseAt(m_button, wxPoint(100, 100));
     EXPECT_EQ(m_frame->SeenOf(wxEVT_BUTTON).size(), 1u);
 }
 
 TEST_F(ImageButtonTest, FlatHoverLookAndLinkLook) {
     m_button->SetStyle(2);
     const wxColour face = Sys(wxSYS_COLOUR_BTNFACE);
+    // The pointer starts away from the button, then comes to rest on it.
+    real_input::MoveTo(m_button, wxPoint(100, 100));
+    EXPECT_FALSE(m_button->IsHovered());
     EXPECT_EQ(At(Paint(m_button, m_size, {}), 0, 0), face);
-    gui_test::SendMouse(m_button, wxEVT_MOTION, wxPoint(5, 5));
-    EXPECT_TRUE(m_button->IsHovered());
+    real_input::MoveTo(m_button, wxPoint(5, 5));
+    EXPECT_TRUE(real_input::RunUntil([this] { return m_button->IsHovered(); }));
     EXPECT_EQ(At(Paint(m_button, m_size, {}), 0, 0), Sys(wxSYS_COLOUR_BTNHIGHLIGHT));
     EXPECT_EQ(At(Paint(m_button, m_size, {true, false, false}), 0, 0), Sys(wxSYS_COLOUR_BTNSHADOW));
-    gui_test::SendMouse(m_button, wxEVT_LEAVE_WINDOW, wxPoint(-1, -1));
-    EXPECT_FALSE(m_button->IsHovered());
+    real_input::MoveTo(m_button, wxPoint(100, 100));
+    EXPECT_TRUE(real_input::RunUntil([this] { return !m_button->IsHovered(); }));
     EXPECT_EQ(At(Paint(m_button, m_size, {}), 0, 0), face);
 
     m_button->SetStyle(11);
@@ -152,8 +156,7 @@ TEST_F(ImageButtonTest, FlatHoverLookAndLinkLook) {
 
 TEST_F(ImageButtonTest, StyleAndAlignmentNumbersAndTheCheckStyles) {
     m_button->SetStyle(7);
-    gui_test::SendMouse(m_button, wxEVT_LEFT_DOWN, wxPoint(5, 5));
-    gui_test::SendMouse(m_button, wxEVT_LEFT_UP, wxPoint(5, 5));
+    real_input::ClickAt(m_button, wxPoint(5, 5));
     EXPECT_TRUE(m_button->GetCheck());
     ASSERT_EQ(m_frame->SeenOf(wxEVT_BUTTON).size(), 1u);
     EXPECT_EQ(m_frame->SeenOf(wxEVT_BUTTON)[0].value, 1);  // the owner sees the new state
@@ -171,8 +174,7 @@ TEST_F(ImageButtonTest, StyleAndAlignmentNumbersAndTheCheckStyles) {
     // Radio: a click always checks; the mark follows the bitmap, which stays at the left.
     m_button->SetStyle(10);
     for (int i = 0; i < 2; ++i) {
-        gui_test::SendMouse(m_button, wxEVT_LEFT_DOWN, wxPoint(5, 5));
-        gui_test::SendMouse(m_button, wxEVT_LEFT_UP, wxPoint(5, 5));
+        real_input::ClickAt(m_button, wxPoint(5, 5));
         EXPECT_TRUE(m_button->GetCheck());
     }
     for (const bool disabled : {false, true}) {

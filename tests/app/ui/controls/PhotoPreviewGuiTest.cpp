@@ -2,6 +2,7 @@
 #include "AccessibleName.h"
 #include "GuiTestSupport.h"
 #include "PhotoPreview.h"
+#include "RealInput.h"
 #include "TestFiles.h"
 #include "TestPictures.h"
 
@@ -35,27 +36,29 @@ TEST(PhotoPreview, ShowsThePhotoTurnedAndFittedAndTurnsOnClicks) {
     EXPECT_EQ(preview->GetPhotoRect(), wxRect());
 
     const struct {
-        wxEventType button;
+        int button;
         int turn;
-    } clicks[] = {{wxEVT_LEFT_UP, -90}, {wxEVT_RIGHT_UP, 90}};
+    } clicks[] = {{wxMOUSE_BTN_LEFT, -90}, {wxMOUSE_BTN_RIGHT, 90}};
     for (const auto& click : clicks) {
         SCOPED_TRACE(click.turn);
         frame->Seen().clear();
-        gui_test::SendMouse(preview, click.button, wxPoint(30, 30));
+        real_input::ClickAt(preview, wxPoint(30, 30), click.button);
         const auto turns = frame->SeenOf(EVT_TURN_ENTRY);
         ASSERT_EQ(turns.size(), 1u);
         EXPECT_EQ(turns[0].id, kPhotoPreviewId);
         EXPECT_EQ(turns[0].value, click.turn);
     }
 
-    // The test display's own pointer may rest on the preview: start outside.
-    gui_test::SendMouse(preview, wxEVT_LEAVE_WINDOW, wxPoint(-1, -1));
+    // The pointer rests on the preview after the clicks: start outside, right of it.
+    const wxPoint outside(box.x + 20, 30);
+    real_input::MoveTo(preview, outside);
+    ASSERT_TRUE(real_input::RunUntil([preview] { return !preview->IsHovered(); }));
     frame->Seen().clear();
-    gui_test::SendMouse(preview, wxEVT_MOTION, wxPoint(30, 30));
-    EXPECT_TRUE(preview->IsHovered());
-    gui_test::SendMouse(preview, wxEVT_MOTION, wxPoint(31, 30));
-    gui_test::SendMouse(preview, wxEVT_LEAVE_WINDOW, wxPoint(-1, -1));
-    EXPECT_FALSE(preview->IsHovered());
+    real_input::MoveTo(preview, wxPoint(30, 30));
+    EXPECT_TRUE(real_input::RunUntil([preview] { return preview->IsHovered(); }));
+    real_input::MoveTo(preview, wxPoint(31, 30));
+    real_input::MoveTo(preview, outside);
+    EXPECT_TRUE(real_input::RunUntil([preview] { return !preview->IsHovered(); }));
     const auto hovers = frame->SeenOf(EVT_PREVIEW_HOVER);
     ASSERT_EQ(hovers.size(), 2u);
     EXPECT_EQ(hovers[0].value, 1);

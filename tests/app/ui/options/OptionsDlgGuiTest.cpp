@@ -1,7 +1,8 @@
-// The Options dialog under a virtual display: every control filled from a known options.cfg,
-// every field changed and saved (corrections included) and read back at its offset, every other
-// way of closing storing nothing, a read-only file reported with the dialog kept open, the
-// layout fitted without clipping, and every control named for assistive technologies.
+// The Options dialog under a virtual display, driven by real clicks, keys and typed text: every
+// control filled from a known options.cfg, every field changed and saved (corrections included)
+// and read back at its offset, every other way of closing storing nothing, a read-only file
+// reported with the dialog kept open, the layout fitted without clipping, and every control named
+// for assistive technologies.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/clipbrd.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -22,6 +24,7 @@
 #include "OptionsDlg.h"
 #include "OptionsDlgLayout.h"
 #include "ProductClient.h"
+#include "RealInput.h"
 #include "ScriptedPrompt.h"
 #include "TestFiles.h"
 #include "Utf16.h"
@@ -55,12 +58,32 @@ std::string TextAt(const std::string& bytes, size_t offset, size_t units) {
     return Utf16ToUtf8(text);
 }
 
-// A key as the dialog sees it before any control does.
-void PressKey(wxDialog* dialog, int keyCode) {
-    wxKeyEvent event(wxEVT_CHAR_HOOK);
-    event.m_keyCode = keyCode;
-    event.SetEventObject(dialog);
-    dialog->GetEventHandler()->ProcessEvent(event);
+// A click into the edit, its text selected and replaced by `text` typed key by key.
+void TypeOver(wxTextCtrl* edit, const std::string& text) {
+    EXPECT_TRUE(real_input::TypeOver(edit, text)) << text << " typed, shown: " << edit->GetValue();
+}
+
+// A click into the edit, its text selected and replaced by `text` pasted from the clipboard, as
+// a user puts in a long address copied from elsewhere.
+void PasteOver(wxTextCtrl* edit, const std::string& text) {
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+    wxTheClipboard->Close();
+    real_input::ClickCentre(edit);
+    ASSERT_TRUE(real_input::RunUntil([edit] { return wxWindow::FindFocus() == edit; }));
+    real_input::PressKey('A', wxMOD_CONTROL);
+    real_input::PressKey('V', wxMOD_CONTROL);
+    EXPECT_TRUE(real_input::RunUntil([&] { return edit->GetValue().utf8_string() == text; }))
+        << edit->GetValue().size();
+}
+
+void ChooseItem(wxChoice* choice, int position) {
+    EXPECT_TRUE(real_input::ChooseItem(choice, position)) << position;
+}
+
+// A click on a button or check box.
+void ClickOn(wxWindow* control) {
+    real_input::ClickCentre(control);
 }
 
 std::vector<wxString> Items(wxChoice* choice) {
@@ -71,7 +94,12 @@ std::vector<wxString> Items(wxChoice* choice) {
 
 // Runs the dialog modally while `steps` drive it; a watchdog ends it should the steps not.
 int RunModal(COptionsDlg& dialog, const std::function<void()>& steps) {
-    dialog.CallAfter(steps);
+    dialog.CallAfter([&dialog, &steps] {
+        // The user acts once the dialog is on the screen.
+        EXPECT_TRUE(real_input::RunUntil([&dialog] { return dialog.IsShownOnScreen(); }));
+        real_input::Settle();
+        steps();
+    });
     wxTimer watchdog;
     watchdog.Bind(wxEVT_TIMER, [&dialog](wxTimerEvent&) {
         ADD_FAILURE() << "the dialog was still open after 60 seconds";
@@ -202,7 +230,7 @@ TEST_F(OptionsDialogTest, OpensWithEveryControlShowingTheFile) {
         }
         // No push button is the default one.
         EXPECT_EQ(dialog.GetDefaultItem(), nullptr);
-        Click(dialog.m_btnCancel);
+        ClickOn(dialog.m_btnCancel);
     });
     EXPECT_EQ(result, wxID_CANCEL);
 }
@@ -215,7 +243,7 @@ TEST_F(OptionsDialogTest, ChoosingATemplateRedrawsItsPreviewAtOnce) {
         ASSERT_GT(frame.x, 0);
         ASSERT_GT(frame.y, 0);
         // A tall picture fills the frame's height, centred across at the top.
-        Choose(dialog.m_comboTemplate, 0);
+        ChooseItem(dialog.m_comboTemplate, 0);
         wxBitmap preview = dialog.PreviewBitmap();
         ASSERT_TRUE(preview.IsOk());
         EXPECT_EQ(preview.GetHeight(), frame.y);
@@ -225,7 +253,7 @@ TEST_F(OptionsDialogTest, ChoosingATemplateRedrawsItsPreviewAtOnce) {
         EXPECT_GT(red.GetRed(red.GetWidth() / 2, red.GetHeight() / 2), 200);
         EXPECT_LT(red.GetBlue(red.GetWidth() / 2, red.GetHeight() / 2), 50);
         // A wide one fills the width at the left edge, centred down.
-        Choose(dialog.m_comboTemplate, 1);
+        ChooseItem(dialog.m_comboTemplate, 1);
         preview = dialog.PreviewBitmap();
         ASSERT_TRUE(preview.IsOk());
         EXPECT_EQ(preview.GetWidth(), std::min(frame.x, frame.y * 2));
@@ -234,11 +262,11 @@ TEST_F(OptionsDialogTest, ChoosingATemplateRedrawsItsPreviewAtOnce) {
         const wxImage blue = preview.ConvertToImage();
         EXPECT_GT(blue.GetBlue(blue.GetWidth() / 2, blue.GetHeight() / 2), 200);
         // A template without preview.jpg only clears the frame.
-        Choose(dialog.m_comboTemplate, 3);
+        ChooseItem(dialog.m_comboTemplate, 3);
         EXPECT_FALSE(dialog.PreviewBitmap().IsOk());
-        Choose(dialog.m_comboTemplate, 2);
+        ChooseItem(dialog.m_comboTemplate, 2);
         EXPECT_TRUE(dialog.PreviewBitmap().IsOk());
-        Click(dialog.m_btnCancel);
+        ClickOn(dialog.m_btnCancel);
     });
 }
 
@@ -247,26 +275,29 @@ TEST_F(OptionsDialogTest, SaveCorrectsAndStoresEveryField) {
     dialog.LoadOptions();
     const std::string longUrl = "http://example.test/" + std::string(600, 'u');
     const int result = RunModal(dialog, [&] {
-        dialog.m_editThumbWidth->SetValue("letters");
-        dialog.m_editThumbHeight->SetValue("10");
-        dialog.m_editThumbQuality->SetValue("101");
-        dialog.m_editMediumWidth->SetValue("5");
-        dialog.m_editMediumHeight->SetValue("9");
-        dialog.m_editMediumQuality->SetValue("4");
-        dialog.m_editLargeWidth->SetValue("5");
-        dialog.m_editLargeHeight->SetValue("9");
-        dialog.m_editLargeQuality->SetValue("0");
-        dialog.m_editRows->SetValue("-3");
-        dialog.m_editCols->SetValue("12x");
-        dialog.m_editUrl->SetValue(wxString::FromUTF8(longUrl));
-        dialog.m_editEmail->SetValue(" new@example.test ");
+        TypeOver(dialog.m_editThumbWidth, "letters");
+        TypeOver(dialog.m_editThumbHeight, "10");
+        TypeOver(dialog.m_editThumbQuality, "101");
+        TypeOver(dialog.m_editMediumWidth, "5");
+        TypeOver(dialog.m_editMediumHeight, "9");
+        TypeOver(dialog.m_editMediumQuality, "4");
+        TypeOver(dialog.m_editLargeWidth, "5");
+        TypeOver(dialog.m_editLargeHeight, "9");
+        TypeOver(dialog.m_editLargeQuality, "0");
+        TypeOver(dialog.m_editRows, "-3");
+        TypeOver(dialog.m_editCols, "12x");
+        PasteOver(dialog.m_editUrl, longUrl);
+        TypeOver(dialog.m_editEmail, " new@example.test ");
+        // Letters beyond ASCII come through an input method rather than single keys: the
+        // password is put in as the edit receives it.
         dialog.m_editPassword->SetValue(wxString::FromUTF8("pässwörd"));
-        Choose(dialog.m_comboTemplate, 0);
+        ChooseItem(dialog.m_comboTemplate, 0);
         // The large edits are read and corrected also while disabled.
-        Choose(dialog.m_comboLargeMode, 2);
+        ChooseItem(dialog.m_comboLargeMode, 2);
         EXPECT_FALSE(dialog.m_editLargeWidth->IsEnabled());
-        dialog.m_btnPrivate->SetValue(false);
-        Click(dialog.m_btnSave);
+        ClickOn(dialog.m_btnPrivate);
+        EXPECT_FALSE(dialog.m_btnPrivate->GetValue());
+        ClickOn(dialog.m_btnSave);
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_TRUE(m_prompt.Shown().empty());
@@ -300,11 +331,11 @@ TEST_F(OptionsDialogTest, EveryOtherWayOfClosingStoresNothing) {
         std::function<void(COptionsDlg&)> close;
         int result;
     } ways[] = {
-        {"Cancel", [](COptionsDlg& d) { Click(d.m_btnCancel); }, wxID_CANCEL},
-        {"Escape", [](COptionsDlg& d) { PressKey(&d, WXK_ESCAPE); }, wxID_CANCEL},
+        {"Cancel", [](COptionsDlg& d) { ClickOn(d.m_btnCancel); }, wxID_CANCEL},
+        {"Escape", [](COptionsDlg&) { real_input::PressKey(WXK_ESCAPE); }, wxID_CANCEL},
         {"close box", [](COptionsDlg& d) { d.Close(); }, wxID_CANCEL},
-        {"Enter", [](COptionsDlg& d) { PressKey(&d, WXK_RETURN); }, wxID_OK},
-        {"keypad Enter", [](COptionsDlg& d) { PressKey(&d, WXK_NUMPAD_ENTER); }, wxID_OK},
+        {"Enter", [](COptionsDlg&) { real_input::PressKey(WXK_RETURN); }, wxID_OK},
+        {"keypad Enter", [](COptionsDlg&) { real_input::PressKey(WXK_NUMPAD_ENTER); }, wxID_OK},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
@@ -313,13 +344,14 @@ TEST_F(OptionsDialogTest, EveryOtherWayOfClosingStoresNothing) {
         const int result = RunModal(dialog, [&] {
             for (wxTextCtrl* edit : {dialog.m_editRows, dialog.m_editCols, dialog.m_editThumbWidth,
                                      dialog.m_editLargeQuality}) {
-                edit->SetValue("77");
+                TypeOver(edit, "77");
             }
-            dialog.m_editUrl->SetValue("http://other.test/u.cgi");
-            dialog.m_editPassword->SetValue("changed");
-            Choose(dialog.m_comboTemplate, 0);
-            Choose(dialog.m_comboLargeMode, 0);
-            dialog.m_btnPrivate->SetValue(false);
+            TypeOver(dialog.m_editUrl, "http://other.test/u.cgi");
+            TypeOver(dialog.m_editPassword, "changed");
+            ChooseItem(dialog.m_comboTemplate, 0);
+            ChooseItem(dialog.m_comboLargeMode, 0);
+            ClickOn(dialog.m_btnPrivate);
+            EXPECT_FALSE(dialog.m_btnPrivate->GetValue());
             way.close(dialog);
         });
         EXPECT_EQ(result, way.result);
@@ -338,11 +370,11 @@ TEST_F(OptionsDialogTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpe
     COptionsDlg dialog(nullptr, m_product, m_prompt);
     dialog.LoadOptions();
     const int result = RunModal(dialog, [&] {
-        dialog.m_editRows->SetValue("7");
-        dialog.m_editThumbQuality->SetValue("101");
-        dialog.m_editUrl->SetValue("http://typed.test/u.cgi");
-        Choose(dialog.m_comboTemplate, 1);
-        Click(dialog.m_btnSave);
+        TypeOver(dialog.m_editRows, "7");
+        TypeOver(dialog.m_editThumbQuality, "101");
+        TypeOver(dialog.m_editUrl, "http://typed.test/u.cgi");
+        ChooseItem(dialog.m_comboTemplate, 1);
+        ClickOn(dialog.m_btnSave);
         EXPECT_EQ(m_prompt.Shown(),
                   (std::vector<std::string>{"Can't save the options.\n" + OptionsPath() +
                                             ": the file is read-only"}));
@@ -356,7 +388,7 @@ TEST_F(OptionsDialogTest, AFileThatCannotBeWrittenIsReportedAndTheDialogStaysOpe
         EXPECT_EQ(ReadWholeFile(OptionsPath()), m_knownBytes);
         // Once the file may be written, the same Save stores it all.
         ASSERT_EQ(::chmod(OptionsPath().c_str(), 0644), 0);
-        Click(dialog.m_btnSave);
+        ClickOn(dialog.m_btnSave);
     });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(m_prompt.Shown().size(), 1u);
@@ -373,7 +405,7 @@ TEST_F(OptionsDialogTest, OnlyTheSecondModeEnablesTheLargeEdits) {
     RunModal(dialog, [&] {
         for (int mode : {0, 1, 2, 1, 0}) {
             SCOPED_TRACE(mode);
-            Choose(dialog.m_comboLargeMode, mode);
+            ChooseItem(dialog.m_comboLargeMode, mode);
             for (wxTextCtrl* large :
                  {dialog.m_editLargeWidth, dialog.m_editLargeHeight, dialog.m_editLargeQuality}) {
                 EXPECT_EQ(large->IsEnabled(), mode == 1);
@@ -381,7 +413,7 @@ TEST_F(OptionsDialogTest, OnlyTheSecondModeEnablesTheLargeEdits) {
             // The other number edits stay as they are.
             EXPECT_TRUE(dialog.m_editMediumWidth->IsEnabled());
         }
-        Click(dialog.m_btnCancel);
+        ClickOn(dialog.m_btnCancel);
     });
 }
 
@@ -400,7 +432,7 @@ TEST_F(OptionsDialogTest, UnknownModeAndTemplateAndNoTemplatesSaveMinusOne) {
         EXPECT_EQ(dialog.m_comboTemplate->GetCount(), 0u);
         EXPECT_EQ(dialog.m_comboTemplate->GetSelection(), wxNOT_FOUND);
         EXPECT_FALSE(dialog.PreviewBitmap().IsOk());
-        Click(dialog.m_btnSave);
+        ClickOn(dialog.m_btnSave);
     });
     EXPECT_EQ(result, wxID_OK);
     const std::string bytes = ReadWholeFile(OptionsPath());
@@ -466,7 +498,7 @@ TEST_F(OptionsDialogTest, LayoutFitsTheToolkitsControls) {
     dialog.LoadOptions();
     RunModal(dialog, [&] {
         ExpectLayoutFits(dialog);
-        Click(dialog.m_btnCancel);
+        ClickOn(dialog.m_btnCancel);
     });
 }
 
@@ -486,7 +518,7 @@ TEST_F(OptionsDialogTest, LayoutMakesRoomForLongerTexts) {
     RunModal(dialog, [&] {
         ExpectLayoutFits(dialog);
         EXPECT_EQ(dialog.FindWindow(1039)->GetLabel(), "Upload address");
-        Click(dialog.m_btnCancel);
+        ClickOn(dialog.m_btnCancel);
     });
 }
 
@@ -513,7 +545,7 @@ TEST_F(OptionsDialogTest, EveryControlIsNamedForAssistiveTechnologies) {
             EXPECT_EQ(node.name.find("sécret12"), std::string::npos);
         }
         EXPECT_TRUE(passwordFound);
-        Click(dialog.m_btnCancel);
+        ClickOn(dialog.m_btnCancel);
     });
 }
 
