@@ -190,7 +190,7 @@ TEST_F(UploadIdentityServerTest, AKillAfterTheRenameLeavesAGalleryWhosePublishIs
         // u.cgi dies right after the gallery is renamed into place, before the store is emptied.
         CCgiProcess end(m_site, [&] {
             std::map<std::string, std::string> variables = publish.Variables("END");
-            variables["ALBAVISTA_KILL_AT"] = "renamed";
+            variables["LD_PRELOAD"] = ALBAVISTA_KILL_AFTER_RENAME;
             return variables;
         }());
         EXPECT_EQ(end.Finish(), "");

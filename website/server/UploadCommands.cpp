@@ -7,9 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <future>
 #include <system_error>
@@ -43,14 +40,6 @@ size_t ReadPiece(int input, std::vector<char>& buffer, uint64_t left, bool& ende
         filled += static_cast<size_t>(got);
     }
     return filled;
-}
-
-// Lets the tests of what a killed request leaves behind end the request at a named point, as a
-// SIGKILL would: when ALBAVISTA_KILL_AT names the point. A web server sets no such variable from a
-// request (it passes request headers only as HTTP_ variables).
-void KillPointReached(const char* point) {
-    const char* wanted = std::getenv("ALBAVISTA_KILL_AT");
-    if (wanted && std::strcmp(wanted, point) == 0) std::raise(SIGKILL);
 }
 
 bool IsPackageFault(const Error& error) {
@@ -294,7 +283,6 @@ std::optional<std::string> CUploadCommands::Install(std::optional<CSiteLock>& lo
         (void)galleries.Delete(std::move(work).value());
         return reply::kNotUploaded;
     }
-    KillPointReached("renamed");
     struct stat st {};
     InstallRecord record;
     record.nameToken = stored.nameToken;
