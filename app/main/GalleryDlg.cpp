@@ -22,7 +22,6 @@
 #include "HyperLink.h"
 #include "IPrompt.h"
 #include "ImageButton.h"
-#include "ListViewDetach.h"
 #include "MainDialogLayout.h"
 #include "MainResources.h"
 #include "MenuCommands.h"
@@ -158,8 +157,6 @@ CGalleryDlg::CGalleryDlg(const GalleryServices& services, std::shared_ptr<CUiBri
 CGalleryDlg::~CGalleryDlg() {
     // Nothing that a worker could still call into may outlive the window's handlers.
     m_bridge->Detach();
-    // The children are destroyed next; a long list is let go of in one step.
-    ReleaseListRowsBeforeDestroy(m_listFiles);
 }
 
 std::string CGalleryDlg::Text(const char* key) const {
@@ -361,11 +358,7 @@ void CGalleryDlg::SetTooltips() {
 
 void CGalleryDlg::ShowAlbumAtStart() {
     m_album.FillList();
-    {
-        // Nothing is selected yet: a long album goes into the list in one step for its view.
-        const CDetachedListView detached(m_listFiles);
-        RefreshList(std::nullopt);
-    }
+    RefreshList(std::nullopt);
     // Showing the loaded name and alias counts as a change of each edit: the album is saved.
     SetAlbumNameText(m_album.m_strAlbumName);
     SetAliasText(m_album.m_strAlias);

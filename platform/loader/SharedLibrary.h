@@ -4,6 +4,13 @@
 #include <mutex>
 #include <string>
 
+/// The soname of the library `name` ("libswscale") of the major version `major` (a macro of the
+/// library's own headers, such as LIBSWSCALE_VERSION_MAJOR): the version this program was built
+/// with.
+#define ALBAVISTA_SONAME(name, major) name ".so." ALBAVISTA_SONAME_TEXT_(major)
+#define ALBAVISTA_SONAME_TEXT_(major) ALBAVISTA_SONAME_DIGITS_(major)
+#define ALBAVISTA_SONAME_DIGITS_(major) #major
+
 /// One library of the system, opened the first time it is needed. Libraries that bring many
 /// others with them cost every program start their loading and relocation when linked; opened
 /// here, only a run that uses them pays, once.

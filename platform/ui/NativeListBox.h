@@ -1,5 +1,5 @@
-// What wxListBox does not reach of GTK's list: its keyboard cursor, and the key behind an
-// activation.
+// What wxListBox does not reach of GTK's list: its keyboard cursor, the key behind an
+// activation, and its rows changed in bulk while its view does not watch.
 #pragma once
 
 #include <wx/listbox.h>
@@ -17,3 +17,23 @@ enum class ToolkitInput {
     kOther,     ///< a mouse event, or nothing
 };
 ToolkitInput CurrentToolkitInput();
+
+/// While it lives, the view of `list` is detached from its rows: rows added or removed meanwhile
+/// cost no update of the view each (for an album of a thousand entries, a noticeable part of the
+/// program's start). At its end the view takes all rows in one step. The view's selection is
+/// lost: use it only on a list with nothing selected, and select nothing meanwhile. Selection
+/// changes of the detaching and re-attaching reach nobody.
+class CDetachedListView {
+public:
+    explicit CDetachedListView(wxListBox* list);
+    ~CDetachedListView();
+    CDetachedListView(const CDetachedListView&) = delete;
+    CDetachedListView& operator=(const CDetachedListView&) = delete;
+
+private:
+    wxListBox* const m_list;
+};
+
+/// For a list box about to be destroyed: its rows are removed while its view does not watch, so
+/// the view does not update itself once per row. The list is empty after.
+void ReleaseListRowsBeforeDestroy(wxListBox* list);

@@ -1,6 +1,8 @@
 // The file list's model, keys and hover info.
 #include "FileListBox.h"
 
+#include <optional>
+
 #include <wx/tooltip.h>
 
 #include "AccessibleName.h"
@@ -31,6 +33,8 @@ CFileListBox::CFileListBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 
 CFileListBox::~CFileListBox() {
     if (m_pInfoWnd != nullptr) m_pInfoWnd->Destroy();
+    // A long list is let go of in one step, not one view update per row.
+    ReleaseListRowsBeforeDestroy(this);
 }
 
 // ---- model ----
@@ -73,6 +77,10 @@ void CFileListBox::ApplyToControl(int selection) {
         wxArrayString rows;
         rows.reserve(m_entries.size());
         for (const std::string& path : m_entries) rows.push_back(wxString::FromUTF8(path));
+        // With nothing selected (an album just loaded, say), the rows go in without the view
+        // updating itself once per row; the selection is applied after.
+        std::optional<CDetachedListView> detached;
+        if (wxListBox::GetSelection() == wxNOT_FOUND) detached.emplace(this);
         wxListBox::DoClear();
         if (!rows.empty()) wxListBox::DoInsertItems(rows, 0, nullptr, wxClientData_None);
     }

@@ -7,9 +7,7 @@ namespace imaging_detail {
 
 namespace {
 
-#define ALBAVISTA_STRINGIFY_(x) #x
-#define ALBAVISTA_STRINGIFY(x) ALBAVISTA_STRINGIFY_(x)
-CSharedLibrary g_scale("libswscale.so." ALBAVISTA_STRINGIFY(LIBSWSCALE_VERSION_MAJOR));
+CSharedLibrary g_scale(ALBAVISTA_SONAME("libswscale", LIBSWSCALE_VERSION_MAJOR));
 ScaleLibrary g_library;
 
 }  // namespace

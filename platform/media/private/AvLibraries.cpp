@@ -7,12 +7,10 @@ namespace media_detail {
 
 namespace {
 
-#define ALBAVISTA_STRINGIFY_(x) #x
-#define ALBAVISTA_STRINGIFY(x) ALBAVISTA_STRINGIFY_(x)
-CSharedLibrary g_utility("libavutil.so." ALBAVISTA_STRINGIFY(LIBAVUTIL_VERSION_MAJOR));
-CSharedLibrary g_scale("libswscale.so." ALBAVISTA_STRINGIFY(LIBSWSCALE_VERSION_MAJOR));
-CSharedLibrary g_codec("libavcodec.so." ALBAVISTA_STRINGIFY(LIBAVCODEC_VERSION_MAJOR));
-CSharedLibrary g_format("libavformat.so." ALBAVISTA_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR));
+CSharedLibrary g_utility(ALBAVISTA_SONAME("libavutil", LIBAVUTIL_VERSION_MAJOR));
+CSharedLibrary g_scale(ALBAVISTA_SONAME("libswscale", LIBSWSCALE_VERSION_MAJOR));
+CSharedLibrary g_codec(ALBAVISTA_SONAME("libavcodec", LIBAVCODEC_VERSION_MAJOR));
+CSharedLibrary g_format(ALBAVISTA_SONAME("libavformat", LIBAVFORMAT_VERSION_MAJOR));
 
 AvLibraries g_libraries;
 
