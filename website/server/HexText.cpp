@@ -12,6 +12,10 @@ int HexDigitValue(char c) {
 
 }  // namespace
 
+bool IsLowerHex(std::string_view text, size_t length) {
+    return text.size() == length && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
 std::optional<std::string> HexDecode(std::string_view hex) {
     if (hex.size() % 2 != 0) return std::nullopt;
     std::string bytes;

@@ -1,25 +1,19 @@
 // Reading the publish mark from request headers and from a gallery's mark file.
 #include "PublishMark.h"
 
+#include "HexText.h"
+
 namespace {
 
 constexpr size_t kPublishIdLength = 32;
 constexpr size_t kDigestLength = 64;
 
 // `text` in lower case when it is `length` hexadecimal digits; no value otherwise.
-std::optional<std::string> LowerHex(const std::string& text, size_t length) {
-    if (text.size() != length) return std::nullopt;
-    std::string lower;
-    for (const char c : text) {
-        if (c >= 'A' && c <= 'F') {
-            lower += static_cast<char>(c - 'A' + 'a');
-        } else if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')) {
-            lower += c;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return lower;
+std::optional<std::string> LowerHex(std::string text, size_t length) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'F') c = static_cast<char>(c - 'A' + 'a');
+    if (!IsLowerHex(text, length)) return std::nullopt;
+    return text;
 }
 
 }  // namespace

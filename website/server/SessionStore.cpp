@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "FileUtils.h"
+#include "HexText.h"
 #include "LoginThrottle.h"
 #include "PasswordHash.h"
 #include "UniqueFd.h"
@@ -24,12 +25,8 @@ constexpr size_t kTokenBytes = 32;
 // of the folder (readable by other users on many hosts) gives no usable token.
 constexpr size_t kSelectorLength = kTokenBytes;
 
-bool IsHex(const std::string& text, size_t length) {
-    return text.size() == length && text.find_first_not_of("0123456789abcdef") == std::string::npos;
-}
-
 bool IsToken(const std::string& text) {
-    return IsHex(text, kTokenBytes * 2);
+    return IsLowerHex(text, kTokenBytes * 2);
 }
 
 // The password field goes in only as a digest salted by the session's own validator.
@@ -40,6 +37,10 @@ std::string SessionRecord(const std::string& validator, const std::string& email
 }
 
 }  // namespace
+
+bool CSessionStore::IsSessionFileName(std::string_view name) {
+    return IsLowerHex(name, kSelectorLength);
+}
 
 std::string CSessionStore::FolderFor(const std::string& accessListPath) {
     const size_t slash = accessListPath.rfind('/');
@@ -113,7 +114,7 @@ void CSessionStore::RemoveExpired() const {
     while (const dirent* entry = ::readdir(dir.get())) {
         struct stat st {};
         const std::string name = entry->d_name;
-        const bool ours = IsHex(name, kSelectorLength) || IsLegacyLoginFailureRecordName(name);
+        const bool ours = IsSessionFileName(name) || IsLegacyLoginFailureRecordName(name);
         if (!ours || ::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
             continue;
         if (now - st.st_mtime > kSessionLifetimeSeconds)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "Result.h"
 
@@ -19,6 +20,8 @@ public:
 
     /// The folder the sessions of a site live in: the access list's folder + "sessions/".
     static std::string FolderFor(const std::string& accessListPath);
+    /// Whether `name` is that of a session's file in that folder.
+    static bool IsSessionFileName(std::string_view name);
 
     /// Creates `folder` (mode 0700) when missing; fails with kPermissionDenied, naming the fix,
     /// when it is no folder of this process's user or others may read, write or enter it.

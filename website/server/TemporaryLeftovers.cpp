@@ -19,19 +19,11 @@ namespace {
 constexpr size_t kRandomLength = 6;
 // The upload store's name files and records all begin so.
 constexpr std::string_view kUploadStorePrefix = ".gallery.";
-// A login session's file is named by 32 lowercase hexadecimal digits.
-constexpr size_t kSessionNameLength = 32;
-
-bool IsSessionName(std::string_view name) {
-    return name.size() == kSessionNameLength &&
-           name.find_first_not_of("0123456789abcdef") == std::string_view::npos;
-}
-
 // The files the server replaces through a temporary file. A new kind of such file goes here.
 bool IsOwnAtomicallyWrittenName(std::string_view name, std::string_view indexName) {
     return (!indexName.empty() && name == indexName) ||
            name.substr(0, kUploadStorePrefix.size()) == kUploadStorePrefix ||
-           name == kLoginFailureTableName || IsSessionName(name);
+           name == kLoginFailureTableName || CSessionStore::IsSessionFileName(name);
 }
 
 bool IsRandomPart(std::string_view text) {

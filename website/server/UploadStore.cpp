@@ -16,6 +16,7 @@
 
 #include "FileDigest.h"
 #include "FileUtils.h"
+#include "HexText.h"
 #include "PosixIo.h"
 
 namespace {
@@ -62,9 +63,7 @@ std::string_view KeyAtStart(std::string_view text) {
     for (const size_t length : {kKeyLength, kOldKeyLength}) {
         const std::string_view key = text.substr(0, length);
         const std::string_view rest = text.substr(key.size());
-        if (key.size() == length &&
-            key.find_first_not_of("0123456789abcdef") == std::string_view::npos &&
-            (rest.empty() || rest.front() == '.'))
+        if (IsLowerHex(key, length) && (rest.empty() || rest.front() == '.'))
             return key;
     }
     return {};
