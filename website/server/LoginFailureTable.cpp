@@ -18,7 +18,8 @@ namespace {
 
 // Far more than the rows of a full table take; anything beyond is no row of ours.
 constexpr size_t kMaxTableBytes = 1024 * 1024;
-constexpr size_t kMaxKeyLength = 64;
+// A kind letter and a SHA-256 in hexadecimal digits, with room to spare.
+constexpr size_t kMaxKeyLength = 72;
 
 bool IsKey(const std::string& key) {
     return !key.empty() && key.size() <= kMaxKeyLength &&
@@ -35,7 +36,7 @@ std::map<std::string, LoginFailureRow> ParseRows(const std::string& text) {
         char key[kMaxKeyLength + 1] = {};
         LoginFailureRow row;
         char extra = 0;
-        if (std::sscanf(line.c_str(), "%64s %u %" SCNd64 " %" SCNd64 " %c", key, &row.count,
+        if (std::sscanf(line.c_str(), "%72s %u %" SCNd64 " %" SCNd64 " %c", key, &row.count,
                         &row.nextTryMs, &row.lastFailureMs, &extra) == 4 &&
             IsKey(key)) {
             rows[key] = row;

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "FileDigest.h"
 #include "FileUtils.h"
-#include "PasswordHash.h"
 #include "SessionStore.h"
 #include "SiteConfig.h"
 
@@ -22,9 +22,6 @@ namespace {
 
 constexpr const char* kLegacyRecordPrefix = "fail-";
 constexpr size_t kLegacyKeyLength = 16;
-// SHA-256 crypt: a digest of fixed length that no chosen e-mail can make collide with another
-// row's; the table's folder is private, so the salt needs no secrecy.
-constexpr const char* kDigestSetting = "$5$rounds=1000$loginfailures";
 
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -47,10 +44,8 @@ std::string RowKey(char kind, const std::string& address, const std::string* ema
     std::string text(1, kind);
     text += ":" + HexEncode(address.data(), static_cast<int64_t>(address.size()));
     if (email) text += ":" + HexEncode(email->data(), static_cast<int64_t>(email->size()));
-    const std::string digest = CryptWith(text, kDigestSetting);
-    const size_t dollar = digest.rfind('$');
-    if (dollar == std::string::npos) return {};
-    return kind + digest.substr(dollar + 1);
+    // A digest of fixed length that no chosen e-mail can make collide with another row's.
+    return kind + Sha256OfText(text);
 }
 
 std::string PairKey(const std::string& email, const std::string& address) {
