@@ -8,8 +8,7 @@
 
 #include "AccessibleName.h"
 #include "ControlEvents.h"
-#include "DialogLayoutFit.h"
-#include "DialogUnits.h"
+#include "FittedDialogTemplate.h"
 #include "ProductClient.h"
 
 namespace {
@@ -19,7 +18,7 @@ constexpr int kNameId = 21003;
 constexpr int kCopyrightId = 21004;
 constexpr int kVersionId = 21005;
 // The box's client area in dialog units.
-constexpr DialogRect kAboutClientSize{0, 0, 233, 72};
+const wxSize kAboutClientSize(233, 72);
 
 wxString Text(const CProductClient* texts, const char* key) {
     if (texts == nullptr) texts = g_pProductClient;
@@ -56,35 +55,19 @@ CAboutDlg::CAboutDlg(wxWindow* parent, const wxIcon& icon, const CProductClient*
     m_linkEmail->SetLabel(Text(texts, "Email"));
     copyright->SetLabel(Text(texts, "Copyright"));
     // The template's rectangles, grown where the toolkit's font needs more room than they give.
-    FitToTexts({{ok, {176, 55, 50, 12}},
-                {group, {7, 7, 219, 46}, LayoutRole::kGroupBox},
-                {name, {41, 22, 77, 8}},
-                {picture, {9, 16, 20, 20}},
-                {copyright, {41, 36, 78, 8}},
-                {emailLabel, {125, 36, 19, 8}},
-                {version, {125, 22, 84, 8}},
-                {m_linkEmail, {146, 36, 75, 8}}});
+    // A group box needs the width of its title; its height is what it holds.
+    const auto least = [](wxWindow* control) { return control->GetBestSize(); };
+    PlaceFittedTemplate(this,
+                        {{ok, {176, 55, 50, 12}, least(ok)},
+                         {group, {7, 7, 219, 46}, wxSize(least(group).x, 0), LayoutRole::kGroupBox},
+                         {name, {41, 22, 77, 8}, least(name)},
+                         {picture, {9, 16, 20, 20}, least(picture)},
+                         {copyright, {41, 36, 78, 8}, least(copyright)},
+                         {emailLabel, {125, 36, 19, 8}, least(emailLabel)},
+                         {version, {125, 22, 84, 8}, least(version)},
+                         {m_linkEmail, {146, 36, 75, 8}, least(m_linkEmail)}},
+                        kAboutClientSize);
     SetAccessibleName(picture, Text(texts, "ProgName"), AccessibleRole::kImage);
     ok->SetFocus();
     CentreOnParent();
-}
-
-void CAboutDlg::FitToTexts(const std::vector<PlacedControl>& controls) {
-    std::vector<LayoutItem> items;
-    for (const PlacedControl& control : controls) {
-        const wxRect design = DialogRectToPixels(this, control.rect);
-        // A group box needs the width of its title; its height is what it holds.
-        const wxSize least = control.role == LayoutRole::kGroupBox
-                                 ? wxSize(control.window->GetBestSize().x, 0)
-                                 : control.window->GetBestSize();
-        items.push_back(
-            {{design.x, design.y, design.width, design.height}, least.x, least.y, control.role});
-    }
-    const wxRect client = DialogRectToPixels(this, kAboutClientSize);
-    const FittedLayout fitted = FitDialogLayout(items, client.width, client.height);
-    for (size_t i = 0; i < controls.size(); ++i) {
-        const LayoutRect& box = fitted.boxes[i];
-        controls[i].window->SetSize(box.x, box.y, box.width, box.height);
-    }
-    SetClientSize(fitted.clientWidth, fitted.clientHeight);
 }

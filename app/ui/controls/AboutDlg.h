@@ -4,10 +4,6 @@
 #include <wx/dialog.h>
 #include <wx/icon.h>
 
-#include <vector>
-
-#include "DialogLayoutFit.h"
-#include "DialogUnits.h"
 #include "HyperLink.h"
 
 class CProductClient;
@@ -27,15 +23,4 @@ public:
 
     /// The e-mail link.
     CHyperLink* m_linkEmail = nullptr;
-
-private:
-    /// A control and its rectangle in the template (dialog units).
-    struct PlacedControl {
-        wxWindow* window;
-        DialogRect rect;
-        LayoutRole role = LayoutRole::kControl;
-    };
-    /// Places the controls at their rectangles, each grown to the least size its text needs and
-    /// the others moved along, and sizes the box to hold them.
-    void FitToTexts(const std::vector<PlacedControl>& controls);
 };

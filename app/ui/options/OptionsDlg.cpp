@@ -14,10 +14,9 @@
 #include <vector>
 
 #include "AccessibleName.h"
-#include "DialogLayoutFit.h"
-#include "DialogUnits.h"
 #include "EditTextRoom.h"
 #include "FileUtils.h"
+#include "FittedDialogTemplate.h"
 #include "IPrompt.h"
 #include "ImageScaler.h"
 #include "JpegCodec.h"
@@ -121,8 +120,7 @@ COptionsDlg::~COptionsDlg() = default;
 
 void COptionsDlg::CreateControls() {
     // Controls are made in template order, which is their tab order too.
-    std::vector<wxWindow*> controls;
-    std::vector<LayoutItem> items;
+    std::vector<TemplateControl> controls;
     for (const OptionsControlSpec& spec : kOptionsControls) {
         const wxString text = spec.textKey ? ToWx(m_product.GetText(spec.textKey)) : wxString();
         wxWindow* control = CreateControl(this, spec, text);
@@ -134,8 +132,6 @@ void COptionsDlg::CreateControls() {
         }
         const char* nameKey = spec.nameKey ? spec.nameKey : spec.textKey;
         if (nameKey) SetAccessibleName(control, wxString::FromUTF8(m_product.GetText(nameKey)));
-        const wxRect design =
-            DialogRectToPixels(this, DialogRect{spec.x, spec.y, spec.width, spec.height});
         const wxSize least = LeastSize(control, spec);
         // The text edits also take what their row leaves free.
         LayoutRole role = LayoutRole::kControl;
@@ -144,19 +140,12 @@ void COptionsDlg::CreateControls() {
             spec.kind == OptionsControlKind::kPasswordEdit) {
             role = LayoutRole::kEdit;
         }
-        items.push_back(
-            {{design.x, design.y, design.width, design.height}, least.x, least.y, role});
-        controls.push_back(control);
+        controls.push_back(
+            {control, DialogRect{spec.x, spec.y, spec.width, spec.height}, least, role});
     }
-    const wxSize client = ConvertDialogToPixels(wxSize(kOptionsDialogWidth, kOptionsDialogHeight));
     // The preview frame ends a unit short of the group boxes below it and follows them too.
     const int unit = ConvertDialogToPixels(wxSize(1, 1)).x;
-    const FittedLayout fitted = FitDialogLayout(items, client.x, client.y, unit);
-    for (size_t i = 0; i < controls.size(); ++i) {
-        const LayoutRect& box = fitted.boxes[i];
-        controls[i]->SetSize(box.x, box.y, box.width, box.height);
-    }
-    SetClientSize(fitted.clientWidth, fitted.clientHeight);
+    PlaceFittedTemplate(this, controls, wxSize(kOptionsDialogWidth, kOptionsDialogHeight), unit);
     CentreOnParent();
 
     m_btnPrivate = wxStaticCast(FindWindow(OptionsId::kPrivate), wxCheckBox);
