@@ -225,17 +225,28 @@ std::u16string ReplaceAll(const std::u16string& text, const std::u16string& sear
     return out;
 }
 
-std::string HexEncode(const void* bytes, int64_t count) {
-    static const char kDigits[] = "0123456789ABCDEF";
+namespace {
+
+std::string EncodeHex(const void* bytes, int64_t count, const char* digits) {
     std::string out;
     if (count <= 0) return out;
     const auto* data = static_cast<const unsigned char*>(bytes);
     out.reserve(static_cast<size_t>(count) * 2);
     for (int64_t i = 0; i < count; ++i) {
-        out += kDigits[data[i] >> 4];
-        out += kDigits[data[i] & 15];
+        out += digits[data[i] >> 4];
+        out += digits[data[i] & 15];
     }
     return out;
+}
+
+}  // namespace
+
+std::string HexEncode(const void* bytes, int64_t count) {
+    return EncodeHex(bytes, count, "0123456789ABCDEF");
+}
+
+std::string LowerHexEncode(const void* bytes, int64_t count) {
+    return EncodeHex(bytes, count, "0123456789abcdef");
 }
 
 bool IsReadOnlyFile(const std::string& path) {

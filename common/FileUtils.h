@@ -54,6 +54,8 @@ std::u16string ReplaceAll(const std::u16string& text, const std::u16string& sear
                           const std::u16string& replacement);
 /// Two uppercase hexadecimal digits per byte, no separators; a count of 0 or less gives "".
 std::string HexEncode(const void* bytes, int64_t count);
+/// The same in lowercase digits, the form of digests, ids and tokens.
+std::string LowerHexEncode(const void* bytes, int64_t count);
 /// True when something other than a folder stands at `path` and must not be replaced: it has no
 /// write permission bit, or this process may not write it.
 bool IsReadOnlyFile(const std::string& path);

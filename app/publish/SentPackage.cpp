@@ -1,7 +1,6 @@
 // The ".sent" record beside a gallery package: five text lines (four in earlier versions).
 #include "SentPackage.h"
 
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +9,7 @@
 #include <sstream>
 
 #include "FileUtils.h"
+#include "PosixIo.h"
 
 namespace {
 
@@ -30,25 +30,7 @@ bool IsPublishId(const std::string& text) {
 }  // namespace
 
 Result<std::string> NewPublishId() {
-    unsigned char random[kPublishIdBytes];
-    size_t done = 0;
-    while (done < sizeof random) {
-        const ssize_t got = ::getrandom(random + done, sizeof random - done, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            return MakeError(
-                ErrorCode::kUnavailable,
-                std::string("no random bytes for a publish id: ") + std::strerror(errno));
-        }
-        done += static_cast<size_t>(got);
-    }
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string id;
-    for (const unsigned char byte : random) {
-        id += kDigits[byte >> 4];
-        id += kDigits[byte & 0x0F];
-    }
-    return id;
+    return RandomHex(kPublishIdBytes);
 }
 
 std::string SentRecordPath(const std::string& packagePath) {

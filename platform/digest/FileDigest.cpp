@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FileUtils.h"
 #include "UniqueFd.h"
 
 namespace {
@@ -26,14 +27,7 @@ Error Unreadable(const std::string& path, const std::string& why) {
 std::string FinishSha256(SHA256_CTX& context) {
     unsigned char digest[SHA256_DIGEST_LENGTH];
     SHA256_Final(digest, &context);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(sizeof digest * 2);
-    for (const unsigned char byte : digest) {
-        hex += kDigits[byte >> 4];
-        hex += kDigits[byte & 0x0F];
-    }
-    return hex;
+    return LowerHexEncode(digest, sizeof digest);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "HexText.h"
 #include "LoginThrottle.h"
 #include "PasswordHash.h"
+#include "PosixIo.h"
 #include "UniqueFd.h"
 
 namespace {
@@ -70,17 +70,7 @@ Result<std::string> CSessionStore::Create(const std::string& email,
                                           const std::string& passwordField) {
     RETURN_IF_ERROR(EnsurePrivateFolder(m_folder));
     RemoveExpired();
-    unsigned char random[kTokenBytes];
-    for (size_t done = 0; done < sizeof random;) {
-        const ssize_t got = ::getrandom(random + done, sizeof random - done, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0)
-            return MakeError(ErrorCode::kInternal,
-                             std::string("getrandom: ") + std::strerror(errno));
-        done += static_cast<size_t>(got);
-    }
-    std::string token = HexEncode(random, sizeof random);
-    for (char& c : token) c = static_cast<char>(c >= 'A' && c <= 'F' ? c - 'A' + 'a' : c);
+    ASSIGN_OR_RETURN(const std::string token, RandomHex(kTokenBytes));
     RETURN_IF_ERROR(WriteFileAtomically(
         m_folder + token.substr(0, kSelectorLength),
         SessionRecord(token.substr(kSelectorLength), email, passwordField), 0600));
