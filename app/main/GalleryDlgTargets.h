@@ -32,7 +32,10 @@ public:
     std::string GetAlbumName() override { return m_dialog.m_album.m_strAlbumName; }
     std::string GetAlias() override { return m_dialog.m_album.m_strAlias; }
     void SetStatusText(const std::string& text) override { m_dialog.OnRunStatusText(text); }
-    void OnUploadDone() override { m_dialog.OnUploadDone(); }
+    bool OnUploadDone() override {
+        m_dialog.OnUploadDone();
+        return true;
+    }
     void OnUploadFailed(int code) override { m_dialog.OnUploadFailed(code, std::string()); }
     void OnUploadFailed(int code, const std::string& reason) override {
         m_dialog.OnUploadFailed(code, reason);

@@ -45,7 +45,7 @@ private:
         std::string text;
         std::string error;
     };
-    InitExchange Init(CHttpClient& client, int64_t size);
+    InitExchange Init(CHttpClient& client, int64_t size, const std::string& alias);
     /// Waits `pause`, watching the stop flag; false when a stop came.
     bool PauseUnlessStopped(std::chrono::milliseconds pause) const;
 
@@ -65,12 +65,13 @@ private:
 };
 
 UploadResult CUploadRun::Done() {
-    // Nothing is left on the server to resume.
-    if (!m_recordPath.empty()) (void)DeleteSentRecord(m_recordPath);
     m_result.done = true;
     m_result.failureCode = 0;
     m_result.message.clear();
-    m_observer.OnUploadDone();
+    // The record goes only once the user knows: a run that ends before (killed, or its window
+    // gone) leaves it, and publishing the same package again is then answered from the gallery
+    // already installed instead of installing a second one.
+    if (m_observer.OnUploadDone() && !m_recordPath.empty()) (void)DeleteSentRecord(m_recordPath);
     return m_result;
 }
 
@@ -90,10 +91,11 @@ bool CUploadRun::Prepare(CHttpClient& client, const std::vector<std::string>& li
     return client.Open();
 }
 
-CUploadRun::InitExchange CUploadRun::Init(CHttpClient& client, int64_t size) {
+CUploadRun::InitExchange CUploadRun::Init(CHttpClient& client, int64_t size,
+                                          const std::string& alias) {
     InitExchange exchange;
     const char* body = nullptr;
-    if (Prepare(client, InitHeaderLines(Identity(), size)))
+    if (Prepare(client, InitHeaderLines(Identity(), size, alias)))
         body = client.Request(m_options.m_strUrl);
     exchange.answered = body != nullptr;
     exchange.text = ReplyText(body);
@@ -153,7 +155,7 @@ UploadResult CUploadRun::Run() {
         Result<std::string> publishId = NewPublishId();
         if (!publishId.ok()) return Failed(0, publishId.error().message);
         m_sent.publishId = publishId.value();
-        const InitExchange afresh = Init(m_afresh, kStartAfreshSize);
+        const InitExchange afresh = Init(m_afresh, kStartAfreshSize, "");
         m_result.startedAfresh = true;
         if (Stopped()) return Failed(kUploadStopped, "stopped");
         if (!afresh.answered) return Failed(0, "INIT: " + afresh.error);
@@ -171,7 +173,11 @@ UploadResult CUploadRun::Run() {
         }
     }
 
-    const InitExchange exchange = Init(m_init, size.value());
+    // The alias goes with INIT as well: a server that finds the package whole installs it now.
+    const std::string initAlias = m_observer.GetAlias();
+    alias = CheckAlias(initAlias);
+    if (!alias.ok()) return Failed(0, alias.error().message);
+    const InitExchange exchange = Init(m_init, size.value(), initAlias);
     const std::string& initText = exchange.text;
     const InitReply init = ReadInitReply(initText);
     if (exchange.answered && init.kind == InitReply::Kind::kDone) {

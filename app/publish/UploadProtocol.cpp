@@ -39,11 +39,13 @@ std::vector<std::string> IdentityHeaderLines(const UploadIdentity& identity) {
     };
 }
 
-std::vector<std::string> InitHeaderLines(const UploadIdentity& identity, int64_t packageSize) {
+std::vector<std::string> InitHeaderLines(const UploadIdentity& identity, int64_t packageSize,
+                                         const std::string& alias) {
     std::vector<std::string> lines = IdentityHeaderLines(identity);
     lines.push_back("X-FileSize: " + CProductClient::IntToString(packageSize) + "\r\n");
     lines.push_back("X-Command: INIT\r\n");
     AddPublishLines(identity, lines);
+    if (!alias.empty()) lines.push_back("X-GalleryAlias: " + alias + "\r\n");
     return lines;
 }
 

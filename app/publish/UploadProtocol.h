@@ -36,8 +36,11 @@ std::string GalleryNameValue(const std::string& albumName);
 /// "X-AuthEmail: " + HEX(e-mail bytes), "X-AuthPassword: P" + HEX(password bytes) and
 /// "X-GalleryName: G" + HEX(album name as UTF-16LE), each ending in CR LF.
 std::vector<std::string> IdentityHeaderLines(const UploadIdentity& identity);
-/// The five lines of INIT: identity, "X-FileSize", "X-Command: INIT"; then the publish lines.
-std::vector<std::string> InitHeaderLines(const UploadIdentity& identity, int64_t packageSize);
+/// The five lines of INIT: identity, "X-FileSize", "X-Command: INIT"; then the publish lines and,
+/// for a non-empty alias, "X-GalleryAlias", so that a server which installs the package at this
+/// INIT (all its bytes had arrived before) links the alias as END would.
+std::vector<std::string> InitHeaderLines(const UploadIdentity& identity, int64_t packageSize,
+                                         const std::string& alias = "");
 /// The four lines of PUT: identity, "X-Command: PUT"; then the publish lines.
 std::vector<std::string> PutHeaderLines(const UploadIdentity& identity);
 /// The lines of END: identity, "X-GalleryAlias" (only for a non-empty alias), "X-Private",

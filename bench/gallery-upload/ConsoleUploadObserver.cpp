@@ -13,3 +13,10 @@ void CConsoleUploadObserver::OnHttpProgress(int percent) {
     m_nLastTenth = percent / 10;
     std::fprintf(stderr, "sent %d%%\n", percent);
 }
+
+bool CConsoleUploadObserver::OnUploadDone() {
+    // Out before the run drops its record of the package: a kill after this line leaves a user
+    // who was told, and one before it a record that the next run resumes.
+    std::printf("done\n");
+    return std::fflush(stdout) == 0;
+}

@@ -1,4 +1,4 @@
-// Reports an upload run on the terminal: status texts and progress on stderr.
+// Reports an upload run on the terminal: status texts and progress on stderr, "done" on stdout.
 #pragma once
 
 #include <string>
@@ -14,7 +14,8 @@ public:
     std::string GetAlbumName() override { return m_strAlbumName; }
     std::string GetAlias() override { return m_strAlias; }
     void SetStatusText(const std::string& text) override;
-    void OnUploadDone() override {}
+    /// Prints "done" on standard output, at once.
+    bool OnUploadDone() override;
     void OnUploadFailed(int) override {}
     void OnHttpStatus(const std::string&) override {}
     /// Prints every tenth percent once.

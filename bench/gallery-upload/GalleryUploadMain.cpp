@@ -61,10 +61,7 @@ int main(int argc, char** argv) {
                  static_cast<long long>(result.packageSize),
                  static_cast<long long>(result.resumeOffset),
                  static_cast<long long>(result.bytesSent));
-    if (result.done) {
-        std::printf("done\n");
-        return 0;
-    }
+    if (result.done) return 0;  // the observer printed "done" as soon as the server said so
     std::printf("failed %d: %s\n", result.failureCode, result.message.c_str());
     return 1;
 }

@@ -343,9 +343,10 @@ void BenchKillLoop() {
     const KillLoopFigures figures = RunUploadKillLoop(settings);
     std::printf(
         "kill loop: %d uploads (%d client runs), %d u.cgi kills, %d removals: "
-        "%d duplicates, %d partial galleries, %d missing, %d failed, %.1f s\n",
+        "%d duplicates, %d partial galleries, %d without their alias, %d missing, %d failed, "
+        "%.1f s\n",
         figures.uploads, figures.runs, figures.kills, figures.removals, figures.duplicates,
-        figures.partial, figures.missing, figures.failedUploads, figures.seconds);
+        figures.partial, figures.unlinked, figures.missing, figures.failedUploads, figures.seconds);
     if (!figures.problems.empty()) std::printf("kill loop problems:%s\n", figures.problems.c_str());
 }
 

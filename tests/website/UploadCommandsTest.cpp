@@ -164,12 +164,16 @@ TEST_F(UploadCommandsTest, PutAppendsOnlyWhereItsUploadEnds) {
     EXPECT_EQ(Run("PUT", "Trip", {}, "7890X"), "ERR03") << "one byte too many";
     EXPECT_EQ(Stored(), "123456") << "the refused body is taken back whole";
     // With a length the body's start is known: it runs from its offset to the package's end.
-    EXPECT_EQ(Run("PUT", "Trip", {{"CONTENT_LENGTH", "5"}}, "67890"), "ERR03")
-        << "starts at 5, not at 6";
+    EXPECT_EQ(Run("PUT", "Trip", {{"CONTENT_LENGTH", "3"}}, "890"), "ERR03")
+        << "starts at 7, past the 6 bytes stored";
     EXPECT_EQ(Run("PUT", "Trip", {{"CONTENT_LENGTH", "11"}}, "12345678901"), "ERR03")
         << "longer than the package";
     EXPECT_EQ(Stored(), "123456");
-    EXPECT_EQ(Run("PUT", "Trip", {{"CONTENT_LENGTH", "4"}}, "7890"), "OK");
+    // A body that starts before the stored end (an earlier body of the upload went on storing
+    // after INIT counted) has the bytes already stored passed over.
+    EXPECT_EQ(Run("PUT", "Trip", {{"CONTENT_LENGTH", "6"}}, "567890"), "OK");
+    EXPECT_EQ(Stored(), "1234567890");
+    EXPECT_EQ(Run("PUT", "Trip", {{"CONTENT_LENGTH", "4"}}, "7890"), "OK") << "nothing left to add";
     EXPECT_EQ(Stored(), "1234567890");
 }
 
@@ -184,16 +188,20 @@ TEST_F(UploadCommandsTest, PutStopsAtTheContentLength) {
     EXPECT_EQ(Stored(), "1234");
 }
 
-TEST_F(UploadCommandsTest, InitOfACompleteUploadInstallsWithoutAlias) {
+TEST_F(UploadCommandsTest, InitOfACompleteUploadInstallsWithTheAliasItCarries) {
     StoreWhole("Trip", m_package);
     EXPECT_EQ(Run("INIT", "Trip",
                   {{"HTTP_X_FILESIZE", std::to_string(m_package.size())},
                    {"HTTP_X_GALLERYALIAS", "trip"}}),
               "DONE");
     EXPECT_TRUE(fs::is_directory(m_site.Htdocs() + "GAL1"));
-    EXPECT_FALSE(Exists("GAL1/alias"));
-    EXPECT_FALSE(Exists("trip"));
+    EXPECT_EQ(fs::read_symlink(m_site.Htdocs() + "trip"), "GAL1");
     EXPECT_FALSE(fs::exists(Store("Trip").ParamPath()));
+    // Without an alias (a client that sends it with END alone) there is none.
+    StoreWhole("Holiday", m_package);
+    EXPECT_EQ(Run("INIT", "Holiday", Size(m_package.size())), "DONE");
+    EXPECT_TRUE(fs::is_directory(m_site.Htdocs() + "GAL2"));
+    EXPECT_FALSE(Exists("GAL2/alias"));
 }
 
 TEST_F(UploadCommandsTest, EndWithAnotherSizeKeepsTheStoreForAResumption) {
@@ -292,7 +300,7 @@ TEST_F(UploadCommandsTest, AStoreThatCannotBeWrittenIsReported) {
     EXPECT_EQ(Run("INIT", "Trip", Size(10)), "ERR02");
 }
 
-TEST_F(UploadCommandsTest, ARepeatedRequestAnswersAsTheFirstWithoutASecondInstallation) {
+TEST_F(UploadCommandsTest, ARepeatedEndAnswersAsTheFirstWithoutASecondInstallation) {
     const std::string size = std::to_string(m_package.size());
     // END installed it: a repeated END (its "OK" was lost) answers "OK" again.
     StoreWhole("Trip", m_package);
@@ -303,31 +311,40 @@ TEST_F(UploadCommandsTest, ARepeatedRequestAnswersAsTheFirstWithoutASecondInstal
     EXPECT_EQ(Run("END", "Trip", Size(m_package.size() + 1)), "ERR03")
         << "another size is no repeat";
 
-    // INIT installed it: a repeated INIT answers "DONE" again.
+    // INIT installed it. Without a publish mark, the album name and size are all that is known
+    // of an upload, and another package of the album can share them: a repeated INIT is a new
+    // upload, never "DONE" for bytes the server did not receive.
     StoreWhole("Holiday", m_package);
     ASSERT_EQ(Run("INIT", "Holiday", Size(m_package.size())), "DONE");
-    EXPECT_EQ(Run("INIT", "Holiday", Size(m_package.size())), "DONE");
     EXPECT_EQ(Run("END", "Holiday", Size(m_package.size())), "ERR03")
         << "another command is no repeat";
     EXPECT_EQ(Entries(),
               (std::set<std::string>{"GAL1", "GAL2", "trip",
                                      fs::path(Store("Trip").RecordPath()).filename(),
                                      fs::path(Store("Holiday").RecordPath()).filename()}));
+    EXPECT_EQ(Run("INIT", "Holiday", Size(m_package.size())), "OK0");
+    const std::string other = SampleGalleryPackage("other", 3000);
+    ASSERT_EQ(other.size(), m_package.size());
+    ASSERT_EQ(Run("PUT", "Holiday", {}, other), "OK");
+    EXPECT_EQ(Run("END", "Holiday", Size(other.size())), "OK");
+    EXPECT_EQ(ReadWholeFile(m_site.Htdocs() + "GAL3/galdata.js"), "var gallery = 'other';");
 
     // A new upload of the same album and size begins afresh; its END is judged by its own bytes.
     EXPECT_EQ(Run("INIT", "Trip", Size(m_package.size())), "OK0");
     EXPECT_EQ(Run("END", "Trip", Size(m_package.size())), "ERR03");
 
-    // After the repeat window, or once the gallery is gone, the same INIT is a new upload.
+    // After the repeat window, or once the gallery is gone, the same END is refused.
+    StoreWhole("Autumn", m_package);
+    ASSERT_EQ(Run("END", "Autumn", Size(m_package.size())), "OK");
     const time_t old = std::time(nullptr) - kRepeatWindowSeconds - 60;
     const struct utimbuf times { old, old };
-    ::utime(Store("Holiday").RecordPath().c_str(), &times);
-    EXPECT_EQ(Run("INIT", "Holiday", Size(m_package.size())), "OK0");
+    ::utime(Store("Autumn").RecordPath().c_str(), &times);
+    EXPECT_EQ(Run("END", "Autumn", Size(m_package.size())), "ERR03");
     StoreWhole("Summer", m_package);
     ASSERT_EQ(Run("END", "Summer", Size(m_package.size())), "OK");
-    fs::remove_all(m_site.Htdocs() + "GAL3");
+    fs::remove_all(m_site.Htdocs() + "GAL5");
     EXPECT_EQ(Run("END", "Summer", Size(m_package.size())), "ERR03");
-    EXPECT_FALSE(Exists("GAL3"));
+    EXPECT_FALSE(Exists("GAL5"));
 }
 
 TEST_F(UploadCommandsTest, AStoreLeftBehindByAnEndedInstallationIsNotInstalledAgain) {

@@ -32,7 +32,12 @@ public:
           m_publishId(std::move(publishId)),
           m_digest(digest.value_or(Sha256OfText(m_package))) {}
 
-    std::string Init() const { return Send(Request("INIT", {"X-FileSize: " + Size()})).body; }
+    /// The alias that INIT and END carry from now on, as the application sends it.
+    void SetAlias(std::string alias) { m_alias = std::move(alias); }
+
+    std::string Init() const {
+        return Send(Request("INIT", {"X-FileSize: " + Size()}, AliasLine())).body;
+    }
     std::string Put(size_t offset, std::optional<size_t> cutAfter = std::nullopt) const {
         HttpRequest request = Request("PUT", {});
         request.method = "PUT";
@@ -41,7 +46,10 @@ public:
         return Send(request).body;
     }
     std::string End() const {
-        return Send(Request("END", {"X-Private: 0", "X-FileSize: " + Size()})).body;
+        std::vector<std::string> lines = AliasLine();
+        lines.push_back("X-Private: 0");
+        lines.push_back("X-FileSize: " + Size());
+        return Send(Request("END", lines)).body;
     }
     /// INIT, PUT from the offset INIT gave, END; the final reply.
     std::string Run() const {
@@ -58,12 +66,19 @@ public:
                              {"HTTP_X_FILESIZE", Size()},
                              {"HTTP_X_PUBLISHID", m_publishId},
                              {"HTTP_X_PACKAGESHA256", m_digest}});
+        if (!m_alias.empty()) variables["HTTP_X_GALLERYALIAS"] = m_alias;
         return variables;
     }
 
 private:
     std::string Size() const { return std::to_string(m_package.size()); }
-    HttpRequest Request(const std::string& command, const std::vector<std::string>& extra) const {
+    std::vector<std::string> AliasLine() const {
+        if (m_alias.empty()) return {};
+        return {"X-GalleryAlias: " + m_alias};
+    }
+    /// The protocol's lines (`extra` among them), then the publish lines and `trailing`.
+    HttpRequest Request(const std::string& command, const std::vector<std::string>& extra,
+                        const std::vector<std::string>& trailing = {}) const {
         HttpRequest request;
         request.url = m_server.CgiUrl();
         request.headers = AuthHeaders();
@@ -74,6 +89,7 @@ private:
             request.headers.push_back("X-PackageSha256: " + m_digest);
             request.headers.push_back("X-PublishId: " + m_publishId);
         }
+        request.headers.insert(request.headers.end(), trailing.begin(), trailing.end());
         return request;
     }
 
@@ -82,6 +98,7 @@ private:
     std::string m_package;
     std::string m_publishId;
     std::string m_digest;
+    std::string m_alias;
 };
 
 class UploadIdentityServerTest : public ::testing::Test {
@@ -182,8 +199,10 @@ TEST_F(UploadIdentityServerTest, AKillAfterTheRenameLeavesAGalleryWhosePublishIs
     const std::string package = SampleGalleryPackage("killed", 3000);
     for (const char* retry : {"END", "INIT"}) {
         SCOPED_TRACE(retry);
-        const CPublisher publish(m_server, NameTokenOf(std::string("Killed ") + retry), package,
-                                 PublishIdOf(retry));
+        CPublisher publish(m_server, NameTokenOf(std::string("Killed ") + retry), package,
+                           PublishIdOf(retry));
+        const std::string alias = std::string("killed-") + retry;
+        publish.SetAlias(alias);
         ASSERT_EQ(publish.Init(), "OK0");
         ASSERT_EQ(publish.Put(0), "OK");
         const size_t before = Galleries().size();
@@ -201,6 +220,10 @@ TEST_F(UploadIdentityServerTest, AKillAfterTheRenameLeavesAGalleryWhosePublishIs
                   std::string(retry) == "END" ? "OK" : "DONE");
         EXPECT_EQ(Galleries().size(), before + 1) << "installed once";
         EXPECT_TRUE(StoredSizes().empty()) << "the store of the installed upload is gone";
+        // It died before it made the link: the repeat makes it.
+        EXPECT_EQ(fs::read_symlink(m_site.Photos() + "/" + alias),
+                  "GAL" + std::to_string(before + 1));
+        EXPECT_TRUE(fs::exists(m_site.Photos() + "/GAL" + std::to_string(before + 1) + "/alias"));
     }
 }
 
@@ -281,4 +304,42 @@ TEST_F(UploadIdentityServerTest, AMarkThatAPackageBringsIsNeverTakenForTheServer
     EXPECT_EQ(other.Run(), "OK");
     EXPECT_EQ(Galleries(), (std::map<std::string, std::string>{{"GAL1", GalData("carrier")},
                                                                {"GAL2", GalData("other")}}));
+}
+
+TEST_F(UploadIdentityServerTest, AGalleryInstalledByInitGetsTheAliasOfItsPublish) {
+    CPublisher publish(m_server, NameTokenOf("Linked"), SampleGalleryPackage("linked"),
+                       PublishIdOf("linked"));
+    publish.SetAlias("linked");
+    ASSERT_EQ(publish.Init(), "OK0");
+    ASSERT_EQ(publish.Put(0), "OK");
+    // END never came; the next run's INIT finds the package whole and installs it.
+    EXPECT_EQ(publish.Init(), "DONE");
+    EXPECT_EQ(fs::read_symlink(m_site.Photos() + "/linked"), "GAL1");
+    EXPECT_TRUE(fs::exists(m_site.Photos() + "/GAL1/alias"));
+    // A repeat with another alias leaves the gallery's own link as it is.
+    publish.SetAlias("other");
+    EXPECT_EQ(publish.End(), "OK");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_site.Photos() + "/other")));
+    EXPECT_EQ(Galleries().size(), 1u);
+}
+
+TEST_F(UploadIdentityServerTest, WithoutIdentityAnInitIsNeverDoneForBytesItDidNotSend) {
+    // Package A of "Trip" came whole by PUT and INIT installed it; package B of the same album
+    // and size (a description fixed to one of the same length) is a new upload.
+    const std::string a = SampleGalleryPackage("tripaa", 3000);
+    const std::string b = SampleGalleryPackage("tripbb", 3000);
+    ASSERT_EQ(a.size(), b.size());
+    const CPublisher first(m_server, NameTokenOf("Trip"), a, "");
+    const CPublisher second(m_server, NameTokenOf("Trip"), b, "");
+    ASSERT_EQ(first.Init(), "OK0");
+    ASSERT_EQ(first.Put(0), "OK");
+    ASSERT_EQ(first.Init(), "DONE");
+    EXPECT_EQ(second.Init(), "OK0");
+    EXPECT_EQ(second.Put(0), "OK");
+    EXPECT_EQ(second.End(), "OK");
+    EXPECT_EQ(Galleries(), (std::map<std::string, std::string>{{"GAL1", GalData("tripaa")},
+                                                               {"GAL2", GalData("tripbb")}}));
+    // A repeated END of the upload just installed is still answered as the first was.
+    EXPECT_EQ(second.End(), "OK");
+    EXPECT_EQ(Galleries().size(), 2u);
 }

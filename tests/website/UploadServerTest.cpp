@@ -40,6 +40,19 @@ public:
         request.beforeCut = std::move(beforeCut);
         return Send(request).body;
     }
+    /// A PUT of the whole package that stops after `pauseAt` bytes until `onPause` returns, then
+    /// goes on and breaks off after `cutAfter` bytes once `beforeCut` has returned.
+    std::string PutPausedThenCut(size_t pauseAt, std::function<void()> onPause, size_t cutAfter,
+                                 std::function<void()> beforeCut) const {
+        HttpRequest request = Request("PUT", {});
+        request.method = "PUT";
+        request.body = m_package;
+        request.pauseAt = pauseAt;
+        request.onPause = std::move(onPause);
+        request.cutAfter = cutAfter;
+        request.beforeCut = std::move(beforeCut);
+        return Send(request).body;
+    }
     /// A PUT of the whole package that stops after `pauseAt` bytes until `onPause` returns.
     std::string PutPausing(size_t pauseAt, std::function<void()> onPause) const {
         HttpRequest request = Request("PUT", {});
@@ -219,11 +232,69 @@ TEST_F(UploadServerTest, ABrokenUploadResumesWhereItBroke) {
     const size_t stored = std::stoul(init.substr(2));
     EXPECT_GT(stored, 0u);
     EXPECT_LE(stored, 400000u);
-    EXPECT_EQ(ReadWholeFile(data), package.substr(0, stored));
+    // The program of the broken PUT may still store what the web server had taken in: the store
+    // holds the package's first bytes in order, at least as many as INIT counted.
+    const std::string held = ReadWholeFile(data);
+    EXPECT_GE(held.size(), stored);
+    EXPECT_EQ(held, package.substr(0, held.size()));
     EXPECT_EQ(uploader.End(), "ERR03");
     EXPECT_EQ(uploader.Put(stored), "OK");
     EXPECT_EQ(uploader.End(), "OK");
     EXPECT_EQ(Tree(m_site.Photos() + "/GAL1"), ExpectedTree("resumed", 300000, "Resumed"));
+}
+
+TEST_F(UploadServerTest, AResumeCompletesWhenTheBrokenBodyIsStillStoredAfterInitCounted) {
+    // u.cgi stores a body 256 KiB at a time.
+    constexpr size_t kCounted = 2 * 256 * 1024;
+    constexpr size_t kStoredAfter = 4 * 256 * 1024;
+    const std::string package = SampleGalleryPackage("late", 500000);
+    ASSERT_GT(package.size(), kStoredAfter);
+    CUploader uploader(m_server, "Late", package);
+    ASSERT_EQ(uploader.Init(), "OK0");
+    const std::string data = StoreOf("Late").DataPath();
+    const auto storedReaches = [&](size_t size) {
+        return WaitFor([&] { return GetFileSize64(data) == static_cast<int64_t>(size); });
+    };
+    std::string init;
+    uploader.PutPausedThenCut(
+        kCounted,
+        [&] {
+            // The client gave up on this PUT and asks where to resume...
+            EXPECT_TRUE(storedReaches(kCounted));
+            init = uploader.Init();
+        },
+        kStoredAfter,
+        // ... while the program of the PUT still stores what the web server had taken in.
+        [&] { EXPECT_TRUE(storedReaches(kStoredAfter)); });
+    ASSERT_EQ(init, "OK" + std::to_string(kCounted));
+    EXPECT_EQ(uploader.Put(kCounted), "OK") << "the bytes stored since are passed over";
+    EXPECT_EQ(uploader.End(), "OK");
+    EXPECT_EQ(Tree(m_site.Photos() + "/GAL1"), ExpectedTree("late", 500000, "Late"));
+}
+
+TEST_F(UploadServerTest, ResumesRightAfterACutComplete) {
+    // INIT, PUT from the offset it gives and END sent at once after a PUT broke off, however the
+    // broken PUT's program and the new requests interleave.
+    constexpr int kResumes = 20;
+    int failed = 0;
+    std::string replies;
+    for (int i = 0; i < kResumes; ++i) {
+        const std::string marker = "cut" + std::to_string(100 + i);
+        CUploader uploader(m_server, "Cut " + std::to_string(i),
+                           SampleGalleryPackage(marker, 1000000));
+        ASSERT_EQ(uploader.Init(), "OK0");
+        uploader.Put(0, 2000000);
+        const std::string init = uploader.Init();
+        const std::string put =
+            init.rfind("OK", 0) == 0 ? uploader.Put(std::stoul(init.substr(2))) : "";
+        const std::string end = uploader.End();
+        if (end != "OK") {
+            ++failed;
+            replies += " " + init + "/" + put + "/" + end;
+        }
+    }
+    EXPECT_EQ(failed, 0) << replies;
+    EXPECT_EQ(GalleryFolders(m_site).size(), static_cast<size_t>(kResumes));
 }
 
 TEST_F(UploadServerTest, AnUploadWhoseBytesAllArrivedInstallsAtInit) {
@@ -323,7 +394,13 @@ TEST_F(UploadServerTest, ALostReplyOrABusyLockNeverInstallsTwice) {
     const struct {
         const char* command;
         const char* answer;
-    } cases[] = {{"END", "OK"}, {"INIT", "DONE"}};
+        const char* answerLater;
+    } cases[] = {
+        {"END", "OK", "OK"},
+        // Without a publish mark, an INIT of the same name and size that did not see the bytes
+        // whole itself may be of another package: it starts a new upload and installs nothing.
+        {"INIT", "DONE", "OK0"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         CUploader uploader(m_server, std::string("Once ") + c.command, package);
@@ -342,9 +419,11 @@ TEST_F(UploadServerTest, ALostReplyOrABusyLockNeverInstallsTwice) {
         WaitFor([&] { return CountProcessesOf(program) >= 2; });
         held.Release();
         resent.join();
-        EXPECT_EQ(again, c.answer);
+        // The resent request either found the bytes whole while the first one installed them,
+        // or came after.
+        EXPECT_TRUE(again == c.answer || again == c.answerLater) << again;
         EXPECT_TRUE(WaitFor([&] { return CountProcessesOf(program) == 0; }));
-        EXPECT_EQ(send(std::nullopt), c.answer) << "and once more, after both have ended";
+        EXPECT_EQ(send(std::nullopt), c.answerLater) << "and once more, after both have ended";
     }
     EXPECT_EQ(GalleryFolders(m_site), (std::set<std::string>{"GAL1", "GAL2"}));
     EXPECT_EQ(Tree(m_site.Photos() + "/GAL1"), ExpectedTree("once", 5000, "Once END"));

@@ -53,6 +53,14 @@ int RenameNoReplace(int folder, const char* from, const char* to) {
     return ::renameat(folder, from, folder, to);
 }
 
+// The target of the symbolic link `name` in `folder`; empty when it is none.
+std::string LinkTarget(int folder, const std::string& name) {
+    char target[kMaxNameLength + 1];
+    const ssize_t got = ::readlinkat(folder, name.c_str(), target, sizeof target);
+    if (got <= 0 || static_cast<size_t>(got) == sizeof target) return {};
+    return std::string(target, static_cast<size_t>(got));
+}
+
 // A fresh name for a work folder: the prefix and six random letters.
 std::string WorkName(const char* prefix) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
@@ -214,10 +222,29 @@ Result<std::string> CGalleryStore::Publish(CWorkFolder& work, const std::string&
     return MakeError(ErrorCode::kOutOfRange, m_htdocs + ": no free gallery number");
 }
 
+void CGalleryStore::LinkIfUnlinked(const std::string& folder, const std::string& alias) {
+    if (alias.size() <= 1 || !IsAcceptableAlias(alias) || !IsGalleryFolderName(folder)) return;
+    Result<UniqueFd> htdocs = OpenHtdocs();
+    if (!htdocs.ok()) return;
+    UniqueFd gallery(::openat(htdocs.value().get(), folder.c_str(),
+                              O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!gallery || ::fstatat(gallery.get(), kAliasFileName, &st, AT_SYMLINK_NOFOLLOW) == 0 ||
+        errno != ENOENT) {
+        return;
+    }
+    CreateLink(htdocs.value().get(), folder, alias);
+}
+
 void CGalleryStore::CreateLink(int htdocs, const std::string& folder, const std::string& alias) {
     // The link comes first and the alias file only after it, so the file never names an entry
-    // that this installation did not make. The relative target works for any HTDOCS.
-    if (::symlinkat(folder.c_str(), htdocs, alias.c_str()) != 0) return;
+    // that this installation did not make. The relative target works for any HTDOCS. A link of
+    // this very target is taken as made: a request that ended before it wrote the alias file
+    // left it.
+    if (::symlinkat(folder.c_str(), htdocs, alias.c_str()) != 0 &&
+        !(errno == EEXIST && LinkTarget(htdocs, alias) == folder)) {
+        return;
+    }
     UniqueFd target(
         ::openat(htdocs, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     // A link that no alias file names could never be told from one of the site owner's own.

@@ -1,5 +1,5 @@
 // INIT, PUT and END. A stored upload is continued only by the same name token and declared size,
-// each piece of a body only where the last one ended, and an upload is installed once.
+// each byte of a body only at its own place in the package, and an upload is installed once.
 #include "UploadCommands.h"
 
 #include <sys/file.h>
@@ -86,13 +86,23 @@ std::string CUploadCommands::SuccessOrIndexError(const char* success) const {
 }
 
 std::optional<std::string> CUploadCommands::Repeat(const CUploadStore& store, const char* command,
-                                                   uint64_t size) const {
+                                                   uint64_t size, const std::string& alias,
+                                                   bool foundWhole) const {
     const char* success = std::string(command) == "INIT" ? reply::kDone : reply::kOk;
     if (!store.Mark().empty()) {
-        const CGalleryStore galleries(m_config.Value("HTDOCS"), m_config.Value("INDEX"));
-        if (!galleries.FindPublished(store.Mark())) return std::nullopt;
+        CGalleryStore galleries(m_config.Value("HTDOCS"), m_config.Value("INDEX"));
+        const std::optional<std::string> folder = galleries.FindPublished(store.Mark());
+        if (!folder) return std::nullopt;
+        // The request that installed it may have ended before it made the link, or carried no
+        // alias at all (an INIT of an earlier version): the gallery gets this publish's alias.
+        galleries.LinkIfUnlinked(*folder, alias);
         return SuccessOrIndexError(success);
     }
+    // A client that sends no publish mark is known by name token and size alone, which another
+    // package of its album can share: an INIT is answered from the record only when it found
+    // its bytes whole in the store itself, since "DONE" for a package never received would lose
+    // that upload, while "OK0" costs at most a second copy.
+    if (std::string(command) != "END" && !foundWhole) return std::nullopt;
     const std::optional<InstallRecord> record = store.ReadRecord();
     if (!record || record->nameToken != store.NameToken() || record->command != command ||
         record->size != size)
@@ -129,6 +139,12 @@ std::string CUploadCommands::Init(const CCgiRequest& request, CUploadStore& stor
     const std::string sizeText = request.Header("X-FileSize");
     const std::optional<uint64_t> size = ParseSize(sizeText);
     if (!size || *size == 0) return reply::kUnknownCommand;
+    // The application sends its alias with INIT too, so whichever command installs the gallery
+    // links it.
+    const std::string alias = request.Header("X-GalleryAlias");
+    // Set once this request has found its upload whole in the store while another request was
+    // installing it (or had installed it and ended before emptying the store).
+    bool foundWhole = false;
     for (;;) {
         std::optional<CSiteLock> lock = Lock();
         if (!lock) return reply::kCannotOpenConfig;
@@ -137,14 +153,16 @@ std::string CUploadCommands::Init(const CCgiRequest& request, CUploadStore& stor
             const uint64_t count = store.DataSize();
             if (count < *size) return reply::kOk + std::to_string(count);
             if (count == *size) {
+                foundWhole = true;
                 if (ClearInstalled(store, *stored, *size)) continue;
                 std::optional<std::string> installed =
-                    Install(lock, store, *stored, *size, "", "INIT");
+                    Install(lock, store, *stored, *size, alias, "INIT");
                 if (installed) return *installed;
                 continue;
             }
         } else if (!store.Holds(stored)) {
-            if (std::optional<std::string> repeated = Repeat(store, "INIT", *size))
+            if (std::optional<std::string> repeated =
+                    Repeat(store, "INIT", *size, alias, foundWhole))
                 return *repeated;
         }
         // Stored bytes continue only the same package: same name token and same declared size.
@@ -157,7 +175,7 @@ std::string CUploadCommands::Init(const CCgiRequest& request, CUploadStore& stor
 std::string CUploadCommands::Put(const CCgiRequest& request, CUploadStore& store, int body) const {
     StoredUpload owner;
     uint64_t declared = 0;
-    uint64_t offset = 0;
+    uint64_t position = 0;  // where in the package the next byte of the body belongs
     const std::optional<uint64_t> length = request.ContentLength();
     {
         std::optional<CSiteLock> lock = Lock();
@@ -168,14 +186,19 @@ std::string CUploadCommands::Put(const CCgiRequest& request, CUploadStore& store
         const std::optional<uint64_t> size = ParseSize(stored->sizeText);
         if (!size) return reply::kNotUploaded;
         declared = *size;
-        offset = store.DataSize();
-        // The body runs from the resume offset to the end of the package: it must start where
-        // the stored bytes end.
-        if (length && (*length > declared || declared - *length != offset))
-            return reply::kNotUploaded;
+        const uint64_t count = store.DataSize();
+        position = count;
+        if (length) {
+            // The body runs from the resume offset to the end of the package. The store may hold
+            // more than that offset: the program of a body that broke off can still have been
+            // storing what the web server had taken in when INIT counted. Those bytes are passed
+            // over, never stored twice; a body that would leave a gap is refused.
+            if (*length > declared || declared - *length > count) return reply::kNotUploaded;
+            position = declared - *length;
+        }
         owner = *stored;
     }
-    const uint64_t start = offset;
+    const uint64_t start = position;
     std::vector<char> buffer(kBodyPiece);
     uint64_t left = length.value_or(UINT64_MAX);
     bool ended = false;
@@ -186,17 +209,17 @@ std::string CUploadCommands::Put(const CCgiRequest& request, CUploadStore& store
         left -= filled;
         std::optional<CSiteLock> lock = Lock();
         if (!lock) return reply::kCannotOpenConfig;
-        if (offset + filled > declared) {
+        if (position + filled > declared) {
             // A body longer than the upload needs does not belong to it: taken back whole.
             store.TakeBack(owner, start);
             return reply::kNotUploaded;
         }
-        const Status appended = store.Append(owner, offset, buffer.data(), filled);
+        const Status appended = store.Append(owner, position, buffer.data(), filled);
         if (!appended.ok()) {
             return appended.error().code == ErrorCode::kAlreadyExists ? reply::kNotUploaded
                                                                       : reply::kCannotOpenTarget;
         }
-        offset += filled;
+        position += filled;
     }
     return reply::kOk;
 }
@@ -204,6 +227,7 @@ std::string CUploadCommands::Put(const CCgiRequest& request, CUploadStore& store
 std::string CUploadCommands::End(const CCgiRequest& request, CUploadStore& store) const {
     const std::optional<uint64_t> size = ParseSize(request.Header("X-FileSize"));
     if (!size || *size == 0) return reply::kUnknownCommand;
+    const std::string alias = request.Header("X-GalleryAlias");
     for (;;) {
         std::optional<CSiteLock> lock = Lock();
         if (!lock) return reply::kCannotOpenConfig;
@@ -213,11 +237,12 @@ std::string CUploadCommands::End(const CCgiRequest& request, CUploadStore& store
                 return reply::kNotUploaded;
             if (ClearInstalled(store, *stored, *size)) continue;
             std::optional<std::string> installed =
-                Install(lock, store, *stored, *size, request.Header("X-GalleryAlias"), "END");
+                Install(lock, store, *stored, *size, alias, "END");
             if (installed) return *installed;
             continue;
         }
-        if (std::optional<std::string> repeated = Repeat(store, "END", *size)) return *repeated;
+        if (std::optional<std::string> repeated = Repeat(store, "END", *size, alias, false))
+            return *repeated;
         return reply::kNotUploaded;
     }
 }

@@ -63,8 +63,7 @@ std::string_view KeyAtStart(std::string_view text) {
     for (const size_t length : {kKeyLength, kOldKeyLength}) {
         const std::string_view key = text.substr(0, length);
         const std::string_view rest = text.substr(key.size());
-        if (IsLowerHex(key, length) && (rest.empty() || rest.front() == '.'))
-            return key;
+        if (IsLowerHex(key, length) && (rest.empty() || rest.front() == '.')) return key;
     }
     return {};
 }
@@ -136,13 +135,16 @@ Status CUploadStore::Append(const StoredUpload& owner, uint64_t offset, const ch
     if (!fd) return SystemError(path, "cannot open for appending");
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return SystemError(path, "cannot read its size");
-    if (static_cast<uint64_t>(st.st_size) != offset) {
+    const uint64_t held = static_cast<uint64_t>(st.st_size);
+    if (held < offset) {
         return MakeError(ErrorCode::kAlreadyExists,
-                         path + ": holds " + std::to_string(st.st_size) + " bytes, not the " +
+                         path + ": holds " + std::to_string(held) + " bytes, fewer than the " +
                              std::to_string(offset) + " this body continues");
     }
+    if (held >= offset + size) return OkStatus();
+    const size_t stored = static_cast<size_t>(held - offset);
     // After a failed write the bytes before it are still this upload's, ready for a resumption.
-    RETURN_IF_ERROR(WriteAll(fd.get(), data, size, path));
+    RETURN_IF_ERROR(WriteAll(fd.get(), data + stored, size - stored, path));
     if (::close(fd.release()) != 0) return SystemError(path, "write failed");
     return OkStatus();
 }

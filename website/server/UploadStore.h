@@ -80,9 +80,11 @@ public:
     /// The stored byte count: the size of the data file, 0 when it is missing.
     uint64_t DataSize() const;
 
-    /// Appends `size` bytes at `offset`, when the name file is still `owner` and the data file
-    /// holds exactly `offset` bytes; kAlreadyExists (nothing written) when another request changed
-    /// the store meanwhile, kIoError when the file cannot be opened or written.
+    /// Stores `size` bytes that belong at `offset` of the package, when the name file is still
+    /// `owner`: the data file always holds the package from its start, so only the bytes past its
+    /// end are appended (another body of this upload may have stored the others already).
+    /// kAlreadyExists (nothing written) when another request changed the store meanwhile or the
+    /// bytes would leave a gap, kIoError when the file cannot be opened or written.
     [[nodiscard]] Status Append(const StoredUpload& owner, uint64_t offset, const char* data,
                                 size_t size);
     /// Cuts the data file back to `offset` bytes when the name file is still `owner`.

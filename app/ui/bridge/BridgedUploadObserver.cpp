@@ -19,8 +19,8 @@ void CBridgedUploadObserver::SetStatusText(const std::string& text) {
     (void)m_bridge->Call([&] { m_target.SetStatusText(text); });
 }
 
-void CBridgedUploadObserver::OnUploadDone() {
-    (void)m_bridge->Call([&] { m_target.OnUploadDone(); });
+bool CBridgedUploadObserver::OnUploadDone() {
+    return m_bridge->Call([&] { return m_target.OnUploadDone(); }).value_or(false);
 }
 
 void CBridgedUploadObserver::OnUploadFailed(int code) {

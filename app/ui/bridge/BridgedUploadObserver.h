@@ -25,7 +25,7 @@ public:
     std::string GetAlbumName() override;
     std::string GetAlias() override;
     void SetStatusText(const std::string& text) override;
-    void OnUploadDone() override;
+    bool OnUploadDone() override;
     void OnUploadFailed(int code) override;
     void OnUploadFailed(int code, const std::string& reason) override;
     void OnHttpStatus(const std::string& text) override;

@@ -18,8 +18,9 @@ struct ProcessOutcome {
 
 /// Starts `argv[0]` with `argv`, reads its standard output to the end and waits for it. A program
 /// that leaves a daemon behind (which would keep the pipe open) gets `captureOutput` false: its
-/// output goes to /dev/null.
-inline ProcessOutcome RunProcess(const std::vector<std::string>& argv, bool captureOutput = true) {
+/// output goes to /dev/null. `environment` ("NAME=value") is added to this process's own.
+inline ProcessOutcome RunProcess(const std::vector<std::string>& argv, bool captureOutput = true,
+                                 const std::vector<std::string>& environment = {}) {
     ProcessOutcome outcome;
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) return outcome;
@@ -33,8 +34,14 @@ inline ProcessOutcome RunProcess(const std::vector<std::string>& argv, bool capt
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
+    std::vector<char*> variables;
+    for (char** variable = environ; *variable; ++variable) variables.push_back(*variable);
+    for (const std::string& variable : environment)
+        variables.push_back(const_cast<char*>(variable.c_str()));
+    variables.push_back(nullptr);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    const int spawned =
+        posix_spawn(&pid, args[0], &actions, nullptr, args.data(), variables.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     if (spawned != 0) {

@@ -24,13 +24,17 @@ struct RecordingObserver : IUploadObserver {
     std::string GetAlbumName() override { return albumName; }
     std::string GetAlias() override {
         ++aliasReads;
-        return aliasReads > 1 && !laterAlias.empty() ? laterAlias : alias;
+        return aliasReads >= laterAliasFromRead && !laterAlias.empty() ? laterAlias : alias;
     }
     void SetStatusText(const std::string& text) override {
         statusTexts.push_back(text);
         if (onStatusText) onStatusText(text);
     }
-    void OnUploadDone() override { results.push_back(-1); }
+    bool OnUploadDone() override {
+        results.push_back(-1);
+        if (onDone) onDone();
+        return reachesUser;
+    }
     void OnUploadFailed(int code) override { results.push_back(code); }
     void OnHttpStatus(const std::string& text) override {
         httpStatuses.push_back(text);
@@ -48,6 +52,9 @@ struct RecordingObserver : IUploadObserver {
     std::string albumName = "Trip";
     std::string alias;
     std::string laterAlias;
+    /// The read of the alias from which laterAlias is given: a run reads it before it packs, when
+    /// it builds INIT and when it builds END.
+    int laterAliasFromRead = 2;
     int aliasReads = 0;
     std::vector<std::string> statusTexts;
     std::vector<std::string> httpStatuses;
@@ -59,6 +66,9 @@ struct RecordingObserver : IUploadObserver {
     std::function<void(const std::string&)> onHttpStatus;
     std::function<void(int)> onProgress;
     std::function<void()> onHttpDone;
+    std::function<void()> onDone;
+    /// What OnUploadDone answers: false stands for a window that was gone.
+    bool reachesUser = true;
 };
 
 /// Whether `request` is the INIT by which a run has the server start afresh.

@@ -175,6 +175,11 @@ std::string GalData(int index) {
     return text;
 }
 
+/// The alias that upload `index` asks for.
+std::string AliasOf(int index) {
+    return "upload-" + std::to_string(index);
+}
+
 /// The real gallery folders (not links) of the site, with their galdata.js.
 std::map<std::string, std::string> Galleries(const LighttpdSite& site) {
     std::map<std::string, std::string> galleries;
@@ -192,8 +197,8 @@ std::string KillLoopFigures::Summary() const {
     std::ostringstream text;
     text << "uploads " << uploads << ", client runs " << runs << ", u.cgi kills " << kills
          << ", removals " << removals << ", duplicates " << duplicates << ", partial galleries "
-         << partial << ", missing " << missing << ", failed uploads " << failedUploads << ", "
-         << seconds << " s (seed " << seed << ")";
+         << partial << ", without their alias " << unlinked << ", missing " << missing
+         << ", failed uploads " << failedUploads << ", " << seconds << " s (seed " << seed << ")";
     return text.str();
 }
 
@@ -232,6 +237,7 @@ KillLoopFigures RunUploadKillLoop(const KillLoopSettings& settings) {
                 std::uniform_real_distribution<double>(0, runMicroseconds * 1.2)(random)));
             RecordingObserver observer;
             observer.albumName = "Album " + std::to_string(index % settings.albums);
+            observer.alias = AliasOf(index);
             const Clock::time_point began = Clock::now();
             std::optional<CDelayedKiller> killer;
             if (fire) killer.emplace(program, delay);
@@ -285,6 +291,14 @@ KillLoopFigures RunUploadKillLoop(const KillLoopSettings& settings) {
             continue;
         }
         ++copies[found->second];
+        // Whichever request installed it (END, or an INIT of a later run), it has its alias.
+        const std::string link = site.Photos() + AliasOf(found->second);
+        std::error_code error;
+        if (!fs::is_symlink(link) ||
+            fs::canonical(link, error) != fs::canonical(site.Photos() + folder, error)) {
+            ++figures.unlinked;
+            figures.problems += " " + folder + " has no link " + AliasOf(found->second) + ";";
+        }
         const UploadFixture* source = nullptr;
         for (const auto& fixture : fixtures) {
             if (ReadWholeFile(fixture->GalleryDir() + "galdata.js") == galdata)

@@ -1,6 +1,7 @@
 // Uploads by the application's own upload code to u.cgi behind a real lighttpd, with u.cgi
 // SIGKILLed at random moments (during INIT, PUT, installation, the index and removals), each upload
-// retried by the client until it is done. Shared by the upload tests and the server benchmark.
+// retried by the client until it is done; every upload asks for an alias of its own. Shared by the
+// upload tests and the server benchmark.
 #pragma once
 
 #include <chrono>
@@ -30,6 +31,7 @@ struct KillLoopFigures {
     int removals = 0;       ///< galleries removed
     int duplicates = 0;     ///< galleries beyond the first of one upload
     int partial = 0;        ///< galleries that are not their upload's folder byte for byte
+    int unlinked = 0;       ///< galleries without the alias link their upload asked for
     int missing = 0;        ///< uploads reported done that the site does not hold (or removed ones
                             ///< it still holds)
     int failedUploads = 0;  ///< uploads not done after maxRunsPerUpload runs

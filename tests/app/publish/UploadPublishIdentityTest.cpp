@@ -2,6 +2,7 @@
 // behind lighttpd (killed at random, replies lost, two clients of one album at once) and against
 // a server written from the upload protocol alone.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 #include "FileUtils.h"
 #include "InstalledGallery.h"
 #include "LighttpdSite.h"
+#include "ProcessRun.h"
 #include "RecordingHttpServer.h"
 #include "UploadFixture.h"
 #include "UploadKillLoop.h"
@@ -128,6 +130,7 @@ TEST(UploadPublishIdentityTest, UploadsSurviveRandomKillsOfTheServerProgram) {
         << "the loop must really kill: " << figures.Summary();
     EXPECT_EQ(figures.duplicates, 0) << figures.problems;
     EXPECT_EQ(figures.partial, 0) << figures.problems;
+    EXPECT_EQ(figures.unlinked, 0) << figures.problems;
     EXPECT_EQ(figures.missing, 0) << figures.problems;
     EXPECT_EQ(figures.failedUploads, 0) << figures.problems;
 }
@@ -162,6 +165,58 @@ TEST(UploadPublishIdentityTest, EveryLostEndReplyOfARunIsAnsweredByTheNextRunWit
     ASSERT_TRUE(third.done) << third.failureCode << ": " << third.message;
     EXPECT_TRUE(third.startedAfresh);
     EXPECT_EQ(CopiesOf(site, fixture), 2);
+}
+
+TEST(UploadPublishIdentityTest, AGalleryThatTheNextRunsInitInstallsGetsTheAlias) {
+    LighttpdSite site;
+    // END is refused before it reaches u.cgi while the file SITE/refuse-end exists.
+    site.WrapUploadProgram(
+        "#!/bin/sh\n"
+        "if [ \"$HTTP_X_COMMAND\" = END ] && [ -e ../refuse-end ]; then\n"
+        "  printf 'Status: 503 Service Unavailable\\nContent-Type: text/plain\\n\\n'\n"
+        "  exit 0\n"
+        "fi\n"
+        "exec ./u.cgi.real\n");
+    WriteWholeFile(site.Site() + "/refuse-end", "");
+    UploadFixture fixture;
+    fixture.WriteOptions(site.UploadUrl(), ALBAVISTA_EXAMPLE_EMAIL, ALBAVISTA_EXAMPLE_PASSWORD);
+    RecordingObserver refused;
+    refused.alias = "trip";
+    EXPECT_FALSE(fixture.Run(refused).done);
+    EXPECT_TRUE(GalleryFolders(site).empty());
+
+    // Publish again: the whole package is on the server, and INIT installs it.
+    fs::remove(site.Site() + "/refuse-end");
+    RecordingObserver again;
+    again.alias = "trip";
+    const UploadResult second = fixture.Run(again);
+    ASSERT_TRUE(second.done) << second.failureCode << ": " << second.message;
+    EXPECT_EQ(second.resumeOffset, -1) << "INIT answered DONE";
+    EXPECT_EQ(GalleryFolders(site), std::vector<std::string>{"GAL1"});
+    EXPECT_EQ(fs::read_symlink(site.Photos() + "trip"), "GAL1");
+}
+
+TEST(UploadPublishIdentityTest, AClientKilledAsItDropsItsRecordNeverInstallsASecondCopyUntold) {
+    for (const std::string moment : {"before", "after"}) {
+        SCOPED_TRACE("killed " + moment + " the record is deleted");
+        LighttpdSite site;
+        UploadFixture fixture;
+        fixture.WriteOptions(site.UploadUrl(), ALBAVISTA_EXAMPLE_EMAIL, ALBAVISTA_EXAMPLE_PASSWORD);
+        const std::vector<std::string> command = {GALLERY_UPLOAD, fixture.ProgramFolder(),
+                                                  fixture.GalleryDir(), "Trip"};
+        const ProcessOutcome killed = RunProcess(command, true,
+                                                 {"LD_PRELOAD=" ALBAVISTA_KILL_AT_RECORD_DELETE,
+                                                  "ALBAVISTA_KILL_AT_RECORD_DELETE=" + moment});
+        EXPECT_EQ(killed.exitCode, 128 + SIGKILL);
+        ASSERT_EQ(CopiesOf(site, fixture), 1);
+        // The user hears of the upload before its record goes.
+        EXPECT_EQ(killed.output, "done\n");
+
+        // Publishing the same package again installs nothing new unless the user was told.
+        const ProcessOutcome again = RunProcess(command);
+        EXPECT_EQ(again.output, "done\n");
+        EXPECT_EQ(CopiesOf(site, fixture), killed.output == "done\n" && moment == "after" ? 2 : 1);
+    }
 }
 
 TEST(UploadPublishIdentityTest, TwoClientsOfOneAlbumAndSizeEachGetTheirOwnPackageInstalled) {

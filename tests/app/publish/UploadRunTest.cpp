@@ -242,6 +242,33 @@ TEST(UploadRunTest, ARunRecordsThePackageBeforeItsFirstByteGoesOut) {
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST(UploadRunTest, TheRecordGoesOnlyAfterTheUserWasToldDone) {
+    struct Case {
+        const char* trace;
+        std::string initReply;
+        bool reachesUser;
+    };
+    const Case cases[] = {
+        {"done by END, told", "OK0", true},
+        {"done by INIT, told", "DONE", true},
+        {"done by END, the window was gone", "OK0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        UploadFixture fixture;
+        UploadServer server(c.initReply);
+        fixture.WriteOptions(server.server.Url());
+        if (c.initReply == "DONE") fixture.RecordPackageAsBegun(server.server.Url());
+        RecordingObserver observer;
+        observer.reachesUser = c.reachesUser;
+        bool recordWhileTold = false;
+        observer.onDone = [&] { recordWhileTold = GetFileSize64(fixture.SentRecord()) > 0; };
+        ASSERT_TRUE(fixture.Run(observer).done);
+        EXPECT_TRUE(recordWhileTold) << "a kill before the user knows leaves the record";
+        EXPECT_EQ(GetFileSize64(fixture.SentRecord()) > 0, !c.reachesUser);
+    }
+}
+
 TEST(UploadRunTest, TheRequestsCarryTheHeaderLinesInOrder) {
     UploadFixture fixture;
     UploadServer server("OK0");
@@ -294,15 +321,39 @@ TEST(UploadRunTest, EmptyTextsStillSendTheirLines) {
     }
 }
 
-TEST(UploadRunTest, TheAliasIsReadWhenEndIsBuilt) {
-    UploadFixture fixture;
-    UploadServer server("OK0");
-    fixture.WriteOptions(server.server.Url());
-    RecordingObserver observer;
-    observer.alias = "";
-    observer.laterAlias = "x";
-    ASSERT_TRUE(fixture.Run(observer).done);
-    EXPECT_EQ(server.server.Requests().at(3).Header("X-GalleryAlias"), "x");
+TEST(UploadRunTest, TheAliasIsReadWhenInitAndEndAreBuilt) {
+    struct Case {
+        std::string alias;
+        std::string laterAlias;
+        int laterFromRead;
+        const char* initAlias;  // nullptr: INIT carries no alias line
+        const char* endAlias;
+    };
+    const Case cases[] = {
+        {"", "x", 3, nullptr, "x"},
+        {"", "x", 2, "x", "x"},
+        {"trip", "", 2, "trip", "trip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alias + " then " + c.laterAlias + " from read " +
+                     std::to_string(c.laterFromRead));
+        UploadFixture fixture;
+        UploadServer server("OK0");
+        fixture.WriteOptions(server.server.Url());
+        RecordingObserver observer;
+        observer.alias = c.alias;
+        observer.laterAlias = c.laterAlias;
+        observer.laterAliasFromRead = c.laterFromRead;
+        ASSERT_TRUE(fixture.Run(observer).done);
+        const std::vector<RecordedRequest> requests = server.server.Requests();
+        ASSERT_EQ(requests.size(), 4u);
+        EXPECT_FALSE(requests[0].HasHeader("X-GalleryAlias")) << "the start-afresh INIT";
+        EXPECT_EQ(requests[1].HasHeader("X-GalleryAlias"), c.initAlias != nullptr);
+        if (c.initAlias) {
+            EXPECT_EQ(requests[1].Header("X-GalleryAlias"), c.initAlias);
+        }
+        EXPECT_EQ(requests[3].Header("X-GalleryAlias"), c.endAlias);
+    }
 }
 
 TEST(UploadRunTest, ABadAliasIsRefusedBeforeItIsSent) {
@@ -310,11 +361,13 @@ TEST(UploadRunTest, ABadAliasIsRefusedBeforeItIsSent) {
         const char* trace;
         std::string alias;
         std::string laterAlias;
+        int laterFromRead;
         Commands commands;
     };
     const Case cases[] = {
-        {"from the start", "a\nb", "", {}},
-        {"changed during the run", "good", "a\r\nX-Command: PUT", {"AFRESH", "INIT", "PUT"}},
+        {"from the start", "a\nb", "", 2, {}},
+        {"changed before INIT", "good", "a\r\nX-Command: PUT", 2, {"AFRESH"}},
+        {"changed before END", "good", "a\r\nX-Command: PUT", 3, {"AFRESH", "INIT", "PUT"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trace);
@@ -324,6 +377,7 @@ TEST(UploadRunTest, ABadAliasIsRefusedBeforeItIsSent) {
         RecordingObserver observer;
         observer.alias = c.alias;
         observer.laterAlias = c.laterAlias;
+        observer.laterAliasFromRead = c.laterFromRead;
         const UploadResult result = fixture.Run(observer);
         EXPECT_FALSE(result.done);
         EXPECT_EQ(observer.results, std::vector<int>{0});

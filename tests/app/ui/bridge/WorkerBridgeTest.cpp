@@ -36,7 +36,10 @@ public:
     std::string GetAlbumName() override { return name; }
     std::string GetAlias() override { return alias; }
     void SetStatusText(const std::string& text) override { Record("status " + text); }
-    void OnUploadDone() override { Record("done"); }
+    bool OnUploadDone() override {
+        Record("done");
+        return true;
+    }
     void OnUploadFailed(int code) override { Record("failed " + std::to_string(code)); }
     void OnHttpStatus(const std::string& text) override { Record("http " + text); }
     void OnHttpProgress(int percent) override { Record("http " + std::to_string(percent)); }
