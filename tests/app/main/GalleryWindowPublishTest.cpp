@@ -240,6 +240,30 @@ TEST_F(GalleryWindowPublishTest, TheFolderChooserOpensOnTheFolderLastPublishedTo
     EXPECT_EQ(m_pickers.startFolders[2], Out());
 }
 
+TEST_F(GalleryWindowPublishTest, TheRecordOfTheUploadIsKeptUntilTheWindowHasToldTheUser) {
+    LighttpdSite site;
+    WriteOptions(site.UploadUrl());
+    fs::create_directory(Out());
+    WriteWholeFile(Out() + "/ToWeb/index.html", "<html>whole</html>");
+    m_pickers.folder = Out();
+    Open();
+    const std::string record = Out() + "/ToWeb.pkg.sent";
+    bool recordWhileTold = false;
+    m_prompt.onShow = [&](const std::string& text) {
+        if (text == Text("GalleryUploaded")) recordWhileTold = GetFileSize64(record) > 0;
+    };
+    // Upload the gallery as it is: Yes; delete the package and the folder: No.
+    m_prompt.answers = {true, false};
+    PublishAndWait();
+    ASSERT_EQ(CountShown(m_prompt.shown, Text("GalleryUploaded")), 1u);
+    // Killed before the user knows, the program would leave the record, and publishing the
+    // same package again would install nothing new.
+    EXPECT_TRUE(recordWhileTold);
+    EXPECT_TRUE(real_input::RunUntil([&] { return !fs::exists(record); }))
+        << "the record goes once the user knows";
+    EXPECT_TRUE(fs::is_directory(site.Photos() + "GAL1"));
+}
+
 TEST_F(GalleryWindowPublishTest, AnUploadStoppedByAnotherPackageOnTheServerShowsWhy) {
     LighttpdSite site;
     // A server program written from the protocol alone keeps the 5 bytes it holds of another
