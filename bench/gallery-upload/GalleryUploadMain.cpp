@@ -22,6 +22,20 @@ void RequestStop(int) {
     g_bStopRequested = true;
 }
 
+// The failure stays on the one line that scripts read: each run of line breaks becomes a blank.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        const bool lineBreak = c == '\n' || c == '\r';
+        if (!lineBreak) {
+            line.push_back(c);
+        } else if (!line.empty() && line.back() != ' ') {
+            line.push_back(' ');
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,6 +79,6 @@ int main(int argc, char** argv) {
         std::printf("done\n");
         return 0;
     }
-    std::printf("failed %d: %s\n", result.failureCode, result.message.c_str());
+    std::printf("failed %d: %s\n", result.failureCode, OneLine(result.message).c_str());
     return 1;
 }
