@@ -123,6 +123,30 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
+std::string ToValidUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        const size_t start = pos;
+        char32_t cp = 0;
+        if (DecodeUtf8(bytes, pos, cp)) {
+            out.append(bytes.substr(start, pos - start));
+        } else {
+            AppendUtf8(out, static_cast<unsigned char>(bytes[start]));
+        }
+    }
+    return out;
+}
+
+std::string CodePointToUtf8(char32_t codePoint) {
+    if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+        codePoint = kReplacement;
+    std::string out;
+    AppendUtf8(out, codePoint);
+    return out;
+}
+
 std::u16string EightBitToUtf16(std::string_view bytes) {
     if (IsValidUtf8(bytes)) return Utf8ToUtf16(bytes);
     std::u16string out;

@@ -18,6 +18,13 @@ std::u16string EightBitToUtf16(std::string_view bytes);
 /// True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 
+/// Any bytes as valid UTF-8 that loses none of them: each well-formed UTF-8 sequence is kept,
+/// each other byte is read as its Latin-1 character (so "caf\xE9" becomes "caf\xC3\xA9").
+std::string ToValidUtf8(std::string_view bytes);
+
+/// One code point as UTF-8; a surrogate or a value beyond U+10FFFF becomes U+FFFD.
+std::string CodePointToUtf8(char32_t codePoint);
+
 /// The UTF-16LE bytes of the text, two per code unit, no byte-order mark.
 std::string Utf16ToLeBytes(std::u16string_view text);
 

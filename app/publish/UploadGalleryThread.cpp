@@ -11,6 +11,7 @@
 #include "ProductClient.h"
 #include "SentPackage.h"
 #include "UploadProtocol.h"
+#include "UploadReplyText.h"
 
 namespace {
 
@@ -36,13 +37,16 @@ private:
     }
     /// Sets up a client for the options' URL with `lines`; false when it cannot be opened.
     bool Prepare(CHttpClient& client, const std::vector<std::string>& lines);
-    static std::string ReplyText(const char* body) {
-        return body ? std::string(body, std::strlen(body)) : "";
+    /// The whole body, NUL bytes and all; "" for none.
+    static std::string ReplyText(const char* body, const CHttpClient& client) {
+        return body ? std::string(body, static_cast<size_t>(client.m_nBodyLength)) : "";
     }
-    /// An INIT declaring `size` with `client`: whether a body came back, and its text.
+    /// An INIT declaring `size` with `client`: whether a body came back, its text, and the reply
+    /// as a failure message names it.
     struct InitExchange {
         bool answered = false;
         std::string text;
+        std::string reply;
         std::string error;
     };
     InitExchange Init(CHttpClient& client, int64_t size, const std::string& alias);
@@ -98,7 +102,8 @@ CUploadRun::InitExchange CUploadRun::Init(CHttpClient& client, int64_t size,
     if (Prepare(client, InitHeaderLines(Identity(), size, alias)))
         body = client.Request(m_options.m_strUrl);
     exchange.answered = body != nullptr;
-    exchange.text = ReplyText(body);
+    exchange.text = ReplyText(body, client);
+    exchange.reply = DescribeReply(client.m_nStatusCode, exchange.text);
     exchange.error = client.LastError();
     client.FreeBody();
     return exchange;
@@ -161,13 +166,13 @@ UploadResult CUploadRun::Run() {
         if (!afresh.answered) return Failed(0, "INIT: " + afresh.error);
         const InitReply reply = ReadInitReply(afresh.text);
         if (reply.kind == InitReply::Kind::kFailed)
-            return Failed(reply.code, "INIT answered \"" + afresh.text + "\"");
+            return Failed(reply.code, "INIT answered " + afresh.reply);
         // Only "OK0" says that the server dropped what it held: a server that kept its store
         // answers with the bytes it holds (or installs it), and anything sent now could be
         // joined to, or replaced by, an earlier package of this album.
         if (reply.kind != InitReply::Kind::kResume || reply.offset != 0) {
-            return Failed(0, "INIT answered \"" + afresh.text +
-                                 "\" when told to start afresh: the server keeps part of an "
+            return Failed(0, "INIT answered " + afresh.reply +
+                                 " when told to start afresh: the server keeps part of an "
                                  "earlier upload of this album, which is not this package, and "
                                  "did not start afresh");
         }
@@ -189,14 +194,14 @@ UploadResult CUploadRun::Run() {
     if (Stopped()) return Failed(kUploadStopped, "stopped");
     if (!exchange.answered) return Failed(0, "INIT: " + exchange.error);
     if (init.kind == InitReply::Kind::kFailed)
-        return Failed(init.code, "INIT answered \"" + initText + "\"");
+        return Failed(init.code, "INIT answered " + exchange.reply);
     if (init.offset < 0 || init.offset > size.value()) {
-        return Failed(0, "INIT answered \"" + initText + "\", an offset outside the package of " +
+        return Failed(0, "INIT answered " + exchange.reply + ", an offset outside the package of " +
                              std::to_string(size.value()) + " bytes");
     }
     if (init.offset > 0 && !resumable) {
-        return Failed(0, "INIT answered \"" + initText +
-                             "\": the server keeps part of an earlier upload of this album, "
+        return Failed(0, "INIT answered " + exchange.reply +
+                             ": the server keeps part of an earlier upload of this album, "
                              "which is not this package, and did not start afresh");
     }
 
@@ -228,8 +233,8 @@ UploadResult CUploadRun::Run() {
     }
     if (Stopped()) return Failed(kUploadStopped, "stopped");
     if (!endBody) return Failed(0, "END: " + m_end.LastError());
-    const std::string endText = ReplyText(endBody);
-    std::string message = "END answered \"" + endText + "\"";
+    const std::string endText = ReplyText(endBody, m_end);
+    std::string message = "END answered " + DescribeReply(m_end.m_nStatusCode, endText);
     if (!putError.empty()) message += " after the PUT failed: " + putError;
     return Failed(ReadErrorCode(endText), message);
 }

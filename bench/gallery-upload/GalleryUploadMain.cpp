@@ -22,6 +22,20 @@ void RequestStop(int) {
     g_bStopRequested = true;
 }
 
+// The failure stays on the one line that scripts read: each run of line breaks becomes a blank.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    for (char c : text) {
+        const bool lineBreak = c == '\n' || c == '\r';
+        if (!lineBreak) {
+            line.push_back(c);
+        } else if (!line.empty() && line.back() != ' ') {
+            line.push_back(' ');
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +76,6 @@ int main(int argc, char** argv) {
                  static_cast<long long>(result.resumeOffset),
                  static_cast<long long>(result.bytesSent));
     if (result.done) return 0;  // the observer printed "done" as soon as the server said so
-    std::printf("failed %d: %s\n", result.failureCode, result.message.c_str());
+    std::printf("failed %d: %s\n", result.failureCode, OneLine(result.message).c_str());
     return 1;
 }

@@ -36,3 +36,41 @@ TEST(Utf16, LengthCountsCodeUnits) {
         EXPECT_EQ(Utf16Length(text), Utf8ToUtf16(text).size());
     }
 }
+
+TEST(Utf16, AnyBytesBecomeValidUtf8WithEveryOtherByteReadAsLatin1) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"plain", "plain"},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"Zugriff f\xFCr G\xE4ste", "Zugriff f\xC3\xBCr G\xC3\xA4ste"},
+        // Valid sequences stay as they are beside bytes that are not UTF-8.
+        {"\xE9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+        // A cut sequence, a lone continuation byte, an overlong form, an encoded surrogate.
+        {"a\xE2\x82", "a\xC3\xA2\xC2\x82"},
+        {"\x80", "\xC2\x80"},
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
+        {"\xFF", "\xC3\xBF"},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const auto& [bytes, utf8] : cases) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(ToValidUtf8(bytes), utf8);
+        EXPECT_TRUE(IsValidUtf8(ToValidUtf8(bytes)));
+    }
+}
+
+TEST(Utf16, CodePointsAsUtf8) {
+    const std::pair<char32_t, std::string> cases[] = {
+        {U'A', "A"},
+        {0xE9, "\xC3\xA9"},
+        {0x20AC, "\xE2\x82\xAC"},
+        {0x1F600, "\xF0\x9F\x98\x80"},
+        {0xD800, "\xEF\xBF\xBD"},
+        {0x110000, "\xEF\xBF\xBD"},
+    };
+    for (const auto& [codePoint, utf8] : cases) {
+        SCOPED_TRACE(static_cast<uint32_t>(codePoint));
+        EXPECT_EQ(CodePointToUtf8(codePoint), utf8);
+    }
+}

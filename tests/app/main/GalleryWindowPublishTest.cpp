@@ -15,6 +15,7 @@
 #include "LighttpdSite.h"
 #include "RealInput.h"
 #include "UnfinishedGallery.h"
+#include "Utf16.h"
 
 namespace fs = std::filesystem;
 
@@ -293,4 +294,46 @@ TEST_F(GalleryWindowPublishTest, AnUploadStoppedByAnotherPackageOnTheServerShows
     EXPECT_EQ(m_prompt.shown[1].rfind(head, 0), 0u) << m_prompt.shown[1];
     EXPECT_NE(m_prompt.shown[1].find("\"OK5\"", head.size()), std::string::npos)
         << m_prompt.shown[1];
+}
+
+TEST_F(GalleryWindowPublishTest, AFailedUploadShowsTheServersReplyAsAShortReadableReason) {
+    LighttpdSite site;
+    // A server program that turns every guest away, in ISO-8859-1.
+    const std::string program = site.Site() + "/cgi-bin/closed.cgi";
+    WriteWholeFile(program,
+                   "#!/bin/sh\n"
+                   "printf 'Content-Type: text/plain; charset=iso-8859-1\\n\\n'\n"
+                   "printf 'Zugriff f\\374r G\\344ste gesperrt\\n'\n");
+    fs::permissions(program, fs::perms::owner_all);
+    const std::string cgiBin = site.UploadUrl().substr(0, site.UploadUrl().rfind("u.cgi"));
+    struct Case {
+        std::string name;
+        std::string url;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a reply in ISO-8859-1", cgiBin + "closed.cgi",
+         "INIT answered \"Zugriff f\xC3\xBCr G\xC3\xA4ste gesperrt\""},
+        // lighttpd answers with its own web page.
+        {"a wrong URL", cgiBin + "missing.cgi", "INIT answered HTTP status 404: \"404 Not Found\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteOptions(c.url);
+        const std::string out = m_folder / ("out " + c.name);
+        WriteWholeFile(out + "/ToWeb/index.html", "<html>whole</html>");
+        m_pickers.folder = out;
+        m_prompt.shown.clear();
+        Open();
+        m_prompt.answers = {true};
+        PublishAndWait();
+        ASSERT_EQ(m_prompt.shown.size(), 2u);
+        const std::string& shown = m_prompt.shown[1];
+        EXPECT_EQ(shown, Text("GalleryUploadError") + "\n\n" + c.reason);
+        // Whatever the server sent, the box holds a few lines of readable text, no markup.
+        EXPECT_TRUE(IsValidUtf8(shown)) << shown;
+        EXPECT_EQ(shown.find('<'), std::string::npos) << shown;
+        EXPECT_LE(std::count(shown.begin(), shown.end(), '\n'), 2) << shown;
+        CloseWindow();
+    }
 }

@@ -42,6 +42,37 @@ TEST(GalleryUploadDriverTest, PrintsTheResultAndExitsZeroOnlyWhenDone) {
     }
 }
 
+TEST(GalleryUploadDriverTest, PrintsAFailureOnOneLineWithAReadableReason) {
+    struct Case {
+        std::string name;
+        CannedReply init;
+        std::string alias;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"a reply in ISO-8859-1", CannedReply::Ok("Zugriff f\xFCr G\xE4ste gesperrt\n"), "trip",
+         "failed 0: INIT answered \"Zugriff f\xC3\xBCr G\xC3\xA4ste gesperrt\"\n"},
+        {"a web server's error page",
+         CannedReply::Status(404,
+                             "<html>\n<head><title>404 Not Found</title></head>\n"
+                             "<body>\n<h1>404 Not Found</h1>\n</body>\n</html>\n",
+                             "Content-Type: text/html\r\n"),
+         "trip", "failed 0: INIT answered HTTP status 404: \"404 Not Found\"\n"},
+        {"a message with a line break", CannedReply::Ok("OK0"), "new\nline",
+         "failed 0: the alias \"new line\" holds a control character\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHttpServer server([&](const RecordedRequest&) { return c.init; });
+        UploadFixture fixture;
+        fixture.WriteOptions(server.Url());
+        const ProcessOutcome outcome = RunProcess(
+            {GALLERY_UPLOAD, fixture.ProgramFolder(), fixture.GalleryDir(), "Trip", c.alias});
+        EXPECT_EQ(outcome.exitCode, 1);
+        EXPECT_EQ(outcome.output, c.output);
+    }
+}
+
 TEST(GalleryUploadDriverTest, RefusesAWrongCommandLine) {
     UploadFixture fixture;
     EXPECT_EQ(RunProcess({GALLERY_UPLOAD, fixture.ProgramFolder()}).exitCode, 2);

@@ -1,0 +1,250 @@
+// Readable text of a reply: a web page comes down to its title or first line of text, any other
+// body to its first line; what is not UTF-8 is read as Latin-1.
+#include "UploadReplyText.h"
+
+#include <optional>
+
+#include "Utf16.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kCutMark = "...";
+
+// Tags that start a line of their own on a page; any other tag but an inline one stands for a
+// blank, so that words in cells or list items never run together.
+constexpr std::string_view kBlockTags[] = {
+    "address", "article", "blockquote", "body",    "br",    "dd",    "div",  "dl",
+    "dt",      "footer",  "form",       "h1",      "h2",    "h3",    "h4",   "h5",
+    "h6",      "head",    "header",     "hr",      "html",  "li",    "main", "nav",
+    "ol",      "p",       "pre",        "section", "table", "title", "tr",   "ul"};
+constexpr std::string_view kInlineTags[] = {
+    "a",      "abbr",   "b",   "bdi",  "bdo", "big", "cite", "code",  "em",
+    "font",   "i",      "kbd", "mark", "q",   "s",   "samp", "small", "span",
+    "strike", "strong", "sub", "sup",  "tt",  "u",   "var"};
+
+struct NamedEntity {
+    std::string_view name;
+    std::string_view text;
+};
+// The entities error pages use; the rest of HTML's names are left as they stand.
+constexpr NamedEntity kNamedEntities[] = {{"amp", "&"},   {"lt", "<"},   {"gt", ">"},
+                                          {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}};
+
+template <size_t N>
+bool Contains(const std::string_view (&names)[N], std::string_view name) {
+    for (std::string_view known : names) {
+        if (known == name) return true;
+    }
+    return false;
+}
+
+// Markup names are ASCII; bytes of text above 0x7F are left as they are.
+std::string AsciiLowered(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+bool IsAsciiLetterOrDigit(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// White space and control characters: each run of them is shown as one blank.
+bool IsBlank(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= 0x20 || byte == 0x7F;
+}
+
+bool IsLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
+
+bool LooksLikeMarkup(std::string_view text, const std::string& lower) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && text[first] == '<') return true;
+    return lower.find("<html") != std::string::npos || lower.find("<body") != std::string::npos;
+}
+
+// The name of the tag that starts at `open` (a '<'), lowercase, without a leading '/'.
+std::string_view TagName(std::string_view lower, size_t open) {
+    size_t start = open + 1;
+    if (start < lower.size() && lower[start] == '/') ++start;
+    size_t end = start;
+    while (end < lower.size() && IsAsciiLetterOrDigit(lower[end])) ++end;
+    return lower.substr(start, end - start);
+}
+
+// The raw text between <title> and </title>; empty when the page has none.
+std::string_view TitleOf(std::string_view page, const std::string& lower) {
+    for (size_t open = lower.find("<title"); open != std::string::npos;
+         open = lower.find("<title", open + 1)) {
+        if (TagName(lower, open) != "title") continue;
+        const size_t start = lower.find('>', open);
+        if (start == std::string::npos) return {};
+        const size_t end = lower.find("</title", start);
+        if (end == std::string::npos) return {};
+        return page.substr(start + 1, end - start - 1);
+    }
+    return {};
+}
+
+// The page's text: comments, scripts and styles left out, a line break for each tag that starts
+// a block. Entities are still encoded.
+std::string TextOfMarkup(std::string_view page, const std::string& lower) {
+    std::string text;
+    size_t pos = 0;
+    while (pos < page.size()) {
+        const char next = pos + 1 < page.size() ? page[pos + 1] : '\0';
+        const bool tag = page[pos] == '<' &&
+                         (IsAsciiLetterOrDigit(next) || next == '/' || next == '!' || next == '?');
+        if (!tag) {
+            text.push_back(page[pos++]);
+            continue;
+        }
+        if (lower.compare(pos, 4, "<!--") == 0) {
+            const size_t end = lower.find("-->", pos + 4);
+            pos = end == std::string::npos ? page.size() : end + 3;
+            continue;
+        }
+        const size_t close = lower.find('>', pos);
+        // A tag that never ends: nothing readable follows.
+        if (close == std::string::npos) break;
+        const std::string_view name = TagName(lower, pos);
+        const bool closing = next == '/';
+        pos = close + 1;
+        if (!closing && (name == "script" || name == "style")) {
+            const size_t end = lower.find("</" + std::string(name), pos);
+            pos = end == std::string::npos ? page.size() : end;
+            continue;
+        }
+        if (Contains(kBlockTags, name)) {
+            text.push_back('\n');
+        } else if (!Contains(kInlineTags, name)) {
+            text.push_back(' ');
+        }
+    }
+    return text;
+}
+
+// "#233", "#xE9" or a known name; nothing for anything else.
+std::optional<std::string> DecodedEntity(std::string_view name) {
+    for (const NamedEntity& entity : kNamedEntities) {
+        if (entity.name == name) return std::string(entity.text);
+    }
+    if (name.size() < 2 || name[0] != '#') return std::nullopt;
+    const bool hex = name[1] == 'x' || name[1] == 'X';
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    if (digits.empty()) return std::nullopt;
+    char32_t codePoint = 0;
+    for (char c : digits) {
+        int value = -1;
+        if (c >= '0' && c <= '9') value = c - '0';
+        if (hex && c >= 'a' && c <= 'f') value = c - 'a' + 10;
+        if (hex && c >= 'A' && c <= 'F') value = c - 'A' + 10;
+        if (value < 0) return std::nullopt;
+        codePoint = codePoint * (hex ? 16 : 10) + static_cast<char32_t>(value);
+    }
+    return CodePointToUtf8(codePoint);
+}
+
+std::string DecodedEntities(std::string_view text) {
+    // Longer than any name decoded, and short enough that a number cannot overflow.
+    constexpr size_t kLongestEntity = 10;
+    std::string decoded;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t semicolon = text[pos] == '&' ? text.find(';', pos) : std::string_view::npos;
+        if (semicolon != std::string_view::npos && semicolon - pos - 1 <= kLongestEntity) {
+            const std::optional<std::string> entity =
+                DecodedEntity(text.substr(pos + 1, semicolon - pos - 1));
+            if (entity) {
+                decoded += *entity;
+                pos = semicolon + 1;
+                continue;
+            }
+        }
+        decoded.push_back(text[pos++]);
+    }
+    return decoded;
+}
+
+// The text with each run of blanks as one blank and none at either end.
+std::string Collapsed(std::string_view text) {
+    std::string collapsed;
+    bool blank = false;
+    for (char c : text) {
+        if (IsBlank(c)) {
+            blank = !collapsed.empty();
+            continue;
+        }
+        if (blank) collapsed.push_back(' ');
+        blank = false;
+        collapsed.push_back(c);
+    }
+    return collapsed;
+}
+
+// A line of a reply, and whether more text was left out after it.
+struct QuotedLine {
+    std::string text;
+    bool cut = false;
+};
+
+// The first line that is not blank, collapsed; cut when another such line follows.
+QuotedLine FirstLine(std::string_view text) {
+    QuotedLine first;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = pos;
+        while (end < text.size() && !IsLineBreak(text[end])) ++end;
+        std::string line = Collapsed(text.substr(pos, end - pos));
+        pos = end + 1;
+        if (line.empty()) continue;
+        if (!first.text.empty()) {
+            first.cut = true;
+            break;
+        }
+        first.text = std::move(line);
+    }
+    return first;
+}
+
+// At most kMaxQuotedReplyCharacters characters of the line, cut before a whole character, and
+// the cut mark when anything was left out.
+std::string Shortened(QuotedLine line) {
+    std::string& text = line.text;
+    size_t characters = 0;
+    for (size_t pos = 0; pos < text.size(); ++pos) {
+        // Continuation bytes belong to the character before them.
+        if ((static_cast<unsigned char>(text[pos]) & 0xC0) == 0x80) continue;
+        if (characters++ == kMaxQuotedReplyCharacters) {
+            text.resize(pos);
+            while (!text.empty() && text.back() == ' ') text.pop_back();
+            line.cut = true;
+            break;
+        }
+    }
+    return line.cut ? text + std::string(kCutMark) : text;
+}
+
+}  // namespace
+
+std::string ReadableReplyText(std::string_view body) {
+    std::string text = ToValidUtf8(body);
+    if (std::string_view(text).substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.erase(0, kByteOrderMark.size());
+    const std::string lower = AsciiLowered(text);
+    if (!LooksLikeMarkup(text, lower)) return Shortened(FirstLine(text));
+    const std::string title = Collapsed(DecodedEntities(TitleOf(text, lower)));
+    if (!title.empty()) return Shortened({title});
+    return Shortened(FirstLine(DecodedEntities(TextOfMarkup(text, lower))));
+}
+
+std::string DescribeReply(int statusCode, std::string_view body) {
+    const std::string quoted = "\"" + ReadableReplyText(body) + "\"";
+    if (statusCode <= 0 || statusCode == 200) return quoted;
+    return "HTTP status " + std::to_string(statusCode) + ": " + quoted;
+}
