@@ -47,6 +47,16 @@ struct UploadServer {
     std::string afresh = "OK0";
 };
 
+/// An observer whose alias is `alias` until read number `fromRead`, then `laterAlias`.
+RecordingObserver AliasChanging(const std::string& alias, const std::string& laterAlias,
+                                int fromRead) {
+    RecordingObserver observer;
+    observer.alias = alias;
+    observer.laterAlias = laterAlias;
+    observer.laterAliasFromRead = fromRead;
+    return observer;
+}
+
 using Commands = std::vector<std::string>;
 constexpr int kDone = -1;
 
@@ -340,10 +350,7 @@ TEST(UploadRunTest, TheAliasIsReadWhenInitAndEndAreBuilt) {
         UploadFixture fixture;
         UploadServer server("OK0");
         fixture.WriteOptions(server.server.Url());
-        RecordingObserver observer;
-        observer.alias = c.alias;
-        observer.laterAlias = c.laterAlias;
-        observer.laterAliasFromRead = c.laterFromRead;
+        RecordingObserver observer = AliasChanging(c.alias, c.laterAlias, c.laterFromRead);
         ASSERT_TRUE(fixture.Run(observer).done);
         const std::vector<RecordedRequest> requests = server.server.Requests();
         ASSERT_EQ(requests.size(), 4u);
@@ -374,10 +381,7 @@ TEST(UploadRunTest, ABadAliasIsRefusedBeforeItIsSent) {
         UploadFixture fixture;
         UploadServer server("OK0");
         fixture.WriteOptions(server.server.Url());
-        RecordingObserver observer;
-        observer.alias = c.alias;
-        observer.laterAlias = c.laterAlias;
-        observer.laterAliasFromRead = c.laterFromRead;
+        RecordingObserver observer = AliasChanging(c.alias, c.laterAlias, c.laterFromRead);
         const UploadResult result = fixture.Run(observer);
         EXPECT_FALSE(result.done);
         EXPECT_EQ(observer.results, std::vector<int>{0});
