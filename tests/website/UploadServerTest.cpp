@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "FileDigest.h"
 #include "FileUtils.h"
 #include "UploadStore.h"
 #include "WebsiteTestSupport.h"
@@ -26,6 +27,13 @@ public:
           m_album(std::move(album)),
           m_package(std::move(package)),
           m_alias(std::move(alias)) {}
+
+    /// From now on every request carries a publish id made from `seed` and the package's digest,
+    /// as the application's requests do.
+    void MarkPublish(const std::string& seed) {
+        m_publishLines = {"X-PackageSha256: " + Sha256OfText(m_package),
+                          "X-PublishId: " + Sha256OfText(seed).substr(0, 32)};
+    }
 
     /// `timeoutMs`: the client stops waiting for the reply after that long.
     std::string Init(std::optional<long> timeoutMs = std::nullopt) const {
@@ -86,6 +94,8 @@ private:
         request.headers.push_back("X-GalleryName: G" + NameTokenOf(m_album));
         request.headers.insert(request.headers.end(), extra.begin(), extra.end());
         request.headers.push_back("X-Command: " + command);
+        request.headers.insert(request.headers.end(), m_publishLines.begin(),
+                               m_publishLines.end());
         return request;
     }
     HttpReply Command(const std::string& command, const std::vector<std::string>& extra,
@@ -103,6 +113,7 @@ private:
     std::string m_album;
     std::string m_package;
     std::string m_alias;
+    std::vector<std::string> m_publishLines;
 };
 
 /// Every file below `folder` with its content, paths relative to it.
@@ -274,7 +285,8 @@ TEST_F(UploadServerTest, AResumeCompletesWhenTheBrokenBodyIsStillStoredAfterInit
 
 TEST_F(UploadServerTest, ResumesRightAfterACutComplete) {
     // INIT, PUT from the offset it gives and END sent at once after a PUT broke off, however the
-    // broken PUT's program and the new requests interleave.
+    // broken PUT's program and the new requests interleave; every other upload is marked with a
+    // publish id, as the application's are.
     constexpr int kResumes = 20;
     int failed = 0;
     std::string replies;
@@ -282,6 +294,7 @@ TEST_F(UploadServerTest, ResumesRightAfterACutComplete) {
         const std::string marker = "cut" + std::to_string(100 + i);
         CUploader uploader(m_server, "Cut " + std::to_string(i),
                            SampleGalleryPackage(marker, 1000000));
+        if (i % 2 == 1) uploader.MarkPublish(marker);
         ASSERT_EQ(uploader.Init(), "OK0");
         uploader.Put(0, 2000000);
         const std::string init = uploader.Init();
