@@ -50,6 +50,12 @@ private:
         std::string error;
     };
     InitExchange Init(CHttpClient& client, int64_t size, const std::string& alias);
+    /// The window's alias as it is now, refused when a header line cannot carry it.
+    Result<std::string> CurrentAlias() {
+        std::string alias = m_observer.GetAlias();
+        RETURN_IF_ERROR(CheckAlias(alias));
+        return alias;
+    }
     /// Waits `pause`, watching the stop flag; false when a stop came.
     bool PauseUnlessStopped(std::chrono::milliseconds pause) const;
 
@@ -125,7 +131,7 @@ UploadResult CUploadRun::Run() {
     Result<std::string> package = GalleryPackagePath(m_settings.galleryDir);
     if (!package.ok()) return Failed(0, package.error().message);
     // Checked before anything is packed or sent, so a bad alias cannot cost a whole upload.
-    Status alias = CheckAlias(m_observer.GetAlias());
+    Result<std::string> alias = CurrentAlias();
     if (!alias.ok()) return Failed(0, alias.error().message);
 
     Status deleted = DeleteOldPackage(package.value());
@@ -179,10 +185,9 @@ UploadResult CUploadRun::Run() {
     }
 
     // The alias goes with INIT as well: a server that finds the package whole installs it now.
-    const std::string initAlias = m_observer.GetAlias();
-    alias = CheckAlias(initAlias);
+    alias = CurrentAlias();
     if (!alias.ok()) return Failed(0, alias.error().message);
-    const InitExchange exchange = Init(m_init, size.value(), initAlias);
+    const InitExchange exchange = Init(m_init, size.value(), alias.value());
     const std::string& initText = exchange.text;
     const InitReply init = ReadInitReply(initText);
     if (exchange.answered && init.kind == InitReply::Kind::kDone) {
@@ -220,11 +225,11 @@ UploadResult CUploadRun::Run() {
 
     if (!PauseUnlessStopped(m_settings.pauseBeforeEnd)) return Failed(kUploadStopped, "stopped");
 
-    const std::string endAlias = m_observer.GetAlias();
-    alias = CheckAlias(endAlias);
+    alias = CurrentAlias();
     if (!alias.ok()) return Failed(0, alias.error().message);
     const char* endBody = nullptr;
-    if (Prepare(m_end, EndHeaderLines(Identity(), endAlias, m_options.m_bPrivate, size.value()))) {
+    if (Prepare(m_end,
+                EndHeaderLines(Identity(), alias.value(), m_options.m_bPrivate, size.value()))) {
         endBody = m_end.Request(m_options.m_strUrl);
     }
     if (endBody && m_end.m_nBodyLength == 2 && std::memcmp(endBody, "OK", 2) == 0) {

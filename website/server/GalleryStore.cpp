@@ -216,7 +216,7 @@ Result<std::string> CGalleryStore::Publish(CWorkFolder& work, const std::string&
         // The gallery is no work folder any more, and no lock is held on it.
         work.name = name;
         work.folder.reset();
-        if (alias.size() > 1 && IsAcceptableAlias(alias)) CreateLink(htdocs.get(), name, alias);
+        LinkIfUnlinked(name, alias);
         return name;
     }
     return MakeError(ErrorCode::kOutOfRange, m_htdocs + ": no free gallery number");

@@ -51,9 +51,10 @@ public:
                   const PublishMark& mark = {});
     /// Under the site lock: the gallery folder whose publish file holds `mark`, or no value.
     std::optional<std::string> FindPublished(const PublishMark& mark) const;
-    /// Under the site lock: links `alias` to the gallery folder `folder` as Publish would, unless
-    /// the folder has an alias file already. For a gallery whose installing request ended before
-    /// it made the link, or carried no alias.
+    /// Under the site lock: links `alias` (longer than one character and acceptable) to the
+    /// gallery folder `folder`, unless the folder has an alias file already. Publish links through
+    /// it, and so does a repeat for a gallery whose installing request ended before it made the
+    /// link, or carried no alias.
     void LinkIfUnlinked(const std::string& folder, const std::string& alias);
     /// Under the site lock: renames the work folder to the lowest free gallery folder name and
     /// links `alias`. Returns the folder name; `work` then names it and holds no lock. On a failure
