@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "PosixIo.h"
@@ -257,11 +258,23 @@ bool IsReadOnlyFile(const std::string& path) {
     return (st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
-Status WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned mode) {
+namespace {
+
+// mkstemp's template: the six X become letters and digits.
+constexpr const char* kTemporarySuffix = ".XXXXXX";
+
+// The folder of `path` (with its '/', "" for none) and the file's name.
+std::pair<std::string, std::string> FolderAndName(const std::string& path) {
     const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temporary = folder + "." + name + ".XXXXXX";
+    if (slash == std::string::npos) return {"", path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+}  // namespace
+
+Status WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned mode) {
+    const auto [folder, name] = FolderAndName(path);
+    std::string temporary = folder + "." + name + kTemporarySuffix;
     UniqueFd fd(::mkstemp(temporary.data()));
     if (!fd) return MakeError(ErrorCode::kIoError, path + ": cannot create: " + std::strerror(errno));
     auto fail = [&](const char* what) {
@@ -280,4 +293,33 @@ Status WriteFileAtomically(const std::string& path, const std::string& bytes, un
     if (::close(fd.release()) != 0) return fail("write failed");
     if (::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot replace");
     return OkStatus();
+}
+
+void RemoveAtomicWriteLeftovers(const std::string& path) {
+    const auto [folder, name] = FolderAndName(path);
+    const std::string prefix = "." + name + ".";
+    const size_t randomLength = std::strlen(kTemporarySuffix) - 1;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
+                                            ::closedir);
+    if (!dir) return;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string candidate = entry->d_name;
+        if (candidate.size() != prefix.size() + randomLength ||
+            candidate.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const bool random =
+            std::all_of(candidate.begin() + static_cast<long>(prefix.size()), candidate.end(),
+                        [](char c) {
+                            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                   (c >= '0' && c <= '9');
+                        });
+        if (random) leftovers.push_back(candidate);
+    }
+    for (const std::string& leftover : leftovers) {
+        const std::string leftoverPath = folder + leftover;
+        struct stat st {};
+        if (::lstat(leftoverPath.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(leftoverPath.c_str());
+    }
 }

@@ -62,3 +62,7 @@ bool IsReadOnlyFile(const std::string& path);
 /// Writes `bytes` to `path` atomically: a temporary file in the same folder with `mode`, flushed,
 /// then renamed over the target. On failure the target is unchanged.
 Status WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned mode = 0644);
+/// Deletes the temporary files that WriteFileAtomically left beside `path` when its process was
+/// killed before the rename: regular files named "." + the file's name + "." + six letters or
+/// digits. Whatever cannot be deleted stays.
+void RemoveAtomicWriteLeftovers(const std::string& path);

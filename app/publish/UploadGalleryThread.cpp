@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "FileDigest.h"
+#include "FileUtils.h"
 #include "GalleryPackage.h"
 #include "HttpClient.h"
 #include "Options.h"
@@ -157,6 +158,8 @@ UploadResult CUploadRun::Run() {
     m_sent = SentPackage{digest.value(), size.value(), m_options.m_strUrl,
                          GalleryNameValue(m_observer.GetAlbumName()), ""};
     m_recordPath = SentRecordPath(package.value());
+    // A run killed while it wrote the record left its temporary file.
+    RemoveAtomicWriteLeftovers(m_recordPath);
     const std::optional<SentPackage> recorded = ReadSentRecord(m_recordPath);
     const bool resumable =
         recorded && recorded->SamePackageAs(m_sent) && !recorded->publishId.empty();
@@ -211,9 +214,14 @@ UploadResult CUploadRun::Run() {
     }
 
     m_result.resumeOffset = init.offset;
-    // Recorded before the first byte goes out. Without a record a later run starts afresh
-    // instead of resuming: slower, never wrong.
-    if (!WriteSentRecord(m_recordPath, m_sent).ok()) (void)DeleteSentRecord(m_recordPath);
+    // Recorded before the first byte goes out. Without the record a later run could not tell
+    // that this publish was sent: after a lost END reply it would start afresh and install the
+    // package a second time. So nothing goes out unless the record is on disk.
+    const Status written = WriteSentRecord(m_recordPath, m_sent);
+    if (!written.ok()) {
+        return Failed(0, "the record of the package cannot be written, so nothing was sent: " +
+                             written.error().message);
+    }
     if (!Prepare(m_put, PutHeaderLines(Identity()))) return Failed(0, "PUT: " + m_put.LastError());
     m_put.m_nChunkSize = 4096;
     m_put.m_nResumeOffset = init.offset;

@@ -136,6 +136,16 @@ protected:
         return sizes;
     }
 
+    /// Every symbolic link in HTDOCS with its target.
+    std::map<std::string, std::string> Links() const {
+        std::map<std::string, std::string> links;
+        for (const auto& entry : fs::directory_iterator(m_site.Photos())) {
+            if (entry.is_symlink())
+                links[entry.path().filename().string()] = fs::read_symlink(entry.path()).string();
+        }
+        return links;
+    }
+
     CSiteCopy m_site;
     CLighttpd m_server{m_site};
 };
@@ -209,7 +219,8 @@ TEST_F(UploadIdentityServerTest, AKillAfterTheRenameLeavesAGalleryWhosePublishIs
         // u.cgi dies right after the gallery is renamed into place, before the store is emptied.
         CCgiProcess end(m_site, [&] {
             std::map<std::string, std::string> variables = publish.Variables("END");
-            variables["LD_PRELOAD"] = ALBAVISTA_KILL_AFTER_RENAME;
+            variables["LD_PRELOAD"] = ALBAVISTA_KILL_AT_INSTALL_STEP;
+            variables["ALBAVISTA_KILL_AT"] = "rename";
             return variables;
         }());
         EXPECT_EQ(end.Finish(), "");
@@ -224,6 +235,52 @@ TEST_F(UploadIdentityServerTest, AKillAfterTheRenameLeavesAGalleryWhosePublishIs
         EXPECT_EQ(fs::read_symlink(m_site.Photos() + "/" + alias),
                   "GAL" + std::to_string(before + 1));
         EXPECT_TRUE(fs::exists(m_site.Photos() + "/GAL" + std::to_string(before + 1) + "/alias"));
+    }
+}
+
+TEST_F(UploadIdentityServerTest, EveryLinkOfAKilledInstallationIsItsGallerysAndGoesWithIt) {
+    // u.cgi dies as it links the alias "aa" of a gallery it installed, and the client dies too;
+    // the user publishes again with another alias, or none. Then the gallery is removed, and the
+    // next upload takes its number.
+    const std::string cookies =
+        LoginCookies(m_server, EncodedExampleEmail(), ALBAVISTA_EXAMPLE_PASSWORD);
+    ASSERT_FALSE(cookies.empty());
+    int index = 0;
+    for (const char* killAt : {"before-link", "after-link"}) {
+        for (const char* laterAlias : {"bb", ""}) {
+            SCOPED_TRACE(std::string(killAt) + ", then the alias \"" + laterAlias + "\"");
+            const std::string name = "Linked " + std::to_string(++index);
+            CPublisher publish(m_server, NameTokenOf(name), SampleGalleryPackage("linked"),
+                               PublishIdOf(name));
+            publish.SetAlias("aa");
+            ASSERT_EQ(publish.Init(), "OK0");
+            ASSERT_EQ(publish.Put(0), "OK");
+            CCgiProcess end(m_site, [&] {
+                std::map<std::string, std::string> variables = publish.Variables("END");
+                variables["LD_PRELOAD"] = ALBAVISTA_KILL_AT_INSTALL_STEP;
+                variables["ALBAVISTA_KILL_AT"] = killAt;
+                return variables;
+            }());
+            EXPECT_EQ(end.Finish(), "");
+            ASSERT_EQ(Galleries().size(), 1u);
+
+            publish.SetAlias(laterAlias);
+            EXPECT_EQ(publish.Run(), "DONE");
+            // The gallery is linked under the alias its file names, and under no other name.
+            EXPECT_EQ(Links(), (std::map<std::string, std::string>{{"aa", "GAL1"}}));
+            EXPECT_EQ(ReadWholeFile(m_site.Photos() + "/GAL1/alias"), "../htdocs/photos/aa");
+            EXPECT_EQ(Get(m_server.Url("/photos/aa/galdata.js")).body, GalData("linked"));
+
+            EXPECT_EQ(RemoveGalleryAsBrowser(m_server, "GAL1", cookies).status, 302);
+            EXPECT_TRUE(Links().empty());
+            const CPublisher next(m_server, NameTokenOf(name + " next"),
+                                  SampleGalleryPackage("next"), PublishIdOf(name + " next"));
+            ASSERT_EQ(next.Run(), "OK");
+            ASSERT_EQ(Galleries(), (std::map<std::string, std::string>{{"GAL1", GalData("next")}}));
+            EXPECT_EQ(Get(m_server.Url("/photos/aa/galdata.js")).status, 404)
+                << "the next gallery is not served under the removed one's alias";
+            EXPECT_EQ(RemoveGalleryAsBrowser(m_server, "GAL1", cookies).status, 302);
+        }
     }
 }
 

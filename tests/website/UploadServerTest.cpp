@@ -169,24 +169,10 @@ class UploadServerTest : public ::testing::Test {
 protected:
     std::string Login(const std::string& email, const std::string& password,
                       HttpReply* reply = nullptr) {
-        HttpRequest request;
-        request.method = "POST";
-        request.url = m_server.CgiUrl();
-        request.headers = {"Content-Type: application/x-www-form-urlencoded"};
-        request.body = "email=" + email + "&password=" + password + "&op=login";
-        HttpReply answer = Send(request);
-        if (reply) *reply = answer;
-        std::string cookies;
-        for (const std::string& line : answer.SetCookies())
-            cookies += line.substr(0, line.find(';')) + "; ";
-        return cookies;
+        return LoginCookies(m_server, email, password, reply);
     }
     HttpReply Remove(const std::string& dir, const std::string& cookies) {
-        HttpRequest request;
-        request.url = m_server.CgiUrl() + "?dir=" + dir + "&op=remove";
-        request.cookies = cookies;
-        request.timeoutMs = 20000;
-        return Send(request);
+        return RemoveGalleryAsBrowser(m_server, dir, cookies);
     }
     CUploadStore StoreOf(const std::string& album) const {
         return CUploadStore(m_site.Photos() + "/", NameTokenOf(album));
@@ -201,11 +187,6 @@ protected:
         }
         return names;
     }
-    static std::string EncodedEmail() {
-        const std::string email = ALBAVISTA_EXAMPLE_EMAIL;
-        return email.substr(0, email.find('@')) + "%40" + email.substr(email.find('@') + 1);
-    }
-
     CSiteCopy m_site;
     CLighttpd m_server{m_site};
 };
@@ -387,7 +368,7 @@ TEST_F(UploadServerTest, ASlowUploadHoldsUpNoOtherRequest) {
     index.url = m_server.CgiUrl() + "?op=index";
     index.timeoutMs = 20000;
     EXPECT_EQ(Send(index).body, "INDEX");
-    const std::string cookies = Login(EncodedEmail(), ALBAVISTA_EXAMPLE_PASSWORD);
+    const std::string cookies = Login(EncodedExampleEmail(), ALBAVISTA_EXAMPLE_PASSWORD);
     EXPECT_NE(cookies.find("pass="), std::string::npos);
     EXPECT_EQ(Remove("GAL1", cookies).status, 302);
     EXPECT_EQ(CUploader(m_server, "Beside", SampleGalleryPackage("beside")).Run(), "OK");
@@ -401,27 +382,31 @@ TEST_F(UploadServerTest, ASlowUploadHoldsUpNoOtherRequest) {
     EXPECT_EQ(Tree(m_site.Photos() + "/GAL2"), ExpectedTree("slow", 400000, "Slow"));
 }
 
-TEST_F(UploadServerTest, ALostReplyOrABusyLockNeverInstallsTwice) {
+TEST_F(UploadServerTest, ALostReplyOrABusyLockInstallsTwiceOnlyAClientWithoutIdentityAtInit) {
     const std::string package = SampleGalleryPackage("once", 5000);
     const std::string program = m_site.Path("cgi-bin/u.cgi");
     const struct {
-        const char* command;
-        const char* answer;
-        const char* answerLater;
-    } cases[] = {
-        {"END", "OK", "OK"},
-        // Without a publish mark, an INIT of the same name and size that did not see the bytes
-        // whole itself may be of another package: it starts a new upload and installs nothing.
-        {"INIT", "DONE", "OK0"},
-    };
+        const char* command;  // the request whose reply gets lost
+        bool marked;          // the client sends the package digest and a publish id
+    } cases[] = {{"END", false}, {"END", true}, {"INIT", true}, {"INIT", false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
-        CUploader uploader(m_server, std::string("Once ") + c.command, package);
+        const std::string album =
+            std::string("Once ") + c.command + (c.marked ? " marked" : " unmarked");
+        SCOPED_TRACE(album);
+        CUploader uploader(m_server, album, package);
+        if (c.marked) uploader.MarkPublish(album);
         ASSERT_EQ(uploader.Init(), "OK0");
         ASSERT_EQ(uploader.Put(0), "OK");
         const auto send = [&](std::optional<long> timeoutMs) {
             return std::string(c.command) == "END" ? uploader.End(timeoutMs)
                                                    : uploader.Init(timeoutMs);
+        };
+        // What the client does with a reply: a resume offset sends the package from there and
+        // then END; anything else ends its run.
+        const auto goOn = [&](const std::string& reply) {
+            if (reply.rfind("OK", 0) != 0 || reply == "OK") return reply;
+            EXPECT_EQ(uploader.Put(std::stoul(reply.substr(2))), "OK");
+            return uploader.End();
         };
         CHeldSiteLock held(m_site.Path("conf/u.cfg"));
         // The client gives up on a request that waits for the lock: its reply is lost, but u.cgi
@@ -432,16 +417,65 @@ TEST_F(UploadServerTest, ALostReplyOrABusyLockNeverInstallsTwice) {
         WaitFor([&] { return CountProcessesOf(program) >= 2; });
         held.Release();
         resent.join();
-        // The resent request either found the bytes whole while the first one installed them,
-        // or came after.
-        EXPECT_TRUE(again == c.answer || again == c.answerLater) << again;
         EXPECT_TRUE(WaitFor([&] { return CountProcessesOf(program) == 0; }));
-        EXPECT_EQ(send(std::nullopt), c.answerLater) << "and once more, after both have ended";
+        const std::string last = goOn(again);
+        EXPECT_TRUE(last == "OK" || last == "DONE") << again << " then " << last;
+        // Another reply lost: the client sends its request once more, after all have ended.
+        const std::string onceMore = goOn(send(std::nullopt));
+        EXPECT_TRUE(onceMore == "OK" || onceMore == "DONE") << onceMore;
+
+        size_t copies = 0;
+        for (const std::string& folder : GalleryFolders(m_site)) {
+            if (ReadWholeFile(m_site.Photos() + "/" + folder + "/title") != album) continue;
+            std::map<std::string, std::string> tree = Tree(m_site.Photos() + "/" + folder);
+            tree.erase("publish");  // the publish id that the server keeps with a marked upload
+            EXPECT_TRUE(tree == ExpectedTree("once", 5000, album)) << folder << " is not whole";
+            ++copies;
+        }
+        if (c.marked || std::string(c.command) == "END") {
+            EXPECT_EQ(copies, 1u);
+        } else {
+            // Known by album name and size alone, an INIT that comes after the installation
+            // cannot be told from the INIT of another package of that album and size: it starts
+            // a new upload, which the client then sends whole. One copy more for each INIT reply
+            // "DONE" that got lost, never a lost upload.
+            EXPECT_EQ(copies, again == "DONE" ? 2u : 3u);
+        }
     }
-    EXPECT_EQ(GalleryFolders(m_site), (std::set<std::string>{"GAL1", "GAL2"}));
-    EXPECT_EQ(Tree(m_site.Photos() + "/GAL1"), ExpectedTree("once", 5000, "Once END"));
-    EXPECT_EQ(Tree(m_site.Photos() + "/GAL2"), ExpectedTree("once", 5000, "Once INIT"));
     EXPECT_EQ(IndexedFolders(m_site), GalleryFolders(m_site));
+    EXPECT_TRUE(WorkFolders().empty());
+}
+
+TEST_F(UploadServerTest, TwoPackagesOfOneNameAndSizeAreNeverJoined) {
+    // Two clients without the identity headers, one album name, packages of one size and other
+    // bytes, both PUT from 0: the first holds after u.cgi stored its first 256 KiB, the second
+    // sends its whole body meanwhile, then the first goes on.
+    constexpr size_t kPiece = 256 * 1024;
+    const std::string a = SampleGalleryPackage("joinaa", 200000);
+    const std::string b = SampleGalleryPackage("joinbb", 200000);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_GT(a.size(), 2 * kPiece);
+    for (const bool aFirst : {true, false}) {
+        SCOPED_TRACE(aFirst ? "A holds, B sends" : "B holds, A sends");
+        const std::string album = aFirst ? "Join one" : "Join two";
+        const CUploader first(m_server, album, aFirst ? a : b);
+        const CUploader second(m_server, album, aFirst ? b : a);
+        ASSERT_EQ(first.Init(), "OK0");
+        ASSERT_EQ(second.Init(), "OK0");
+        const std::string data = StoreOf(album).DataPath();
+        std::string secondPut;
+        const std::string firstPut = first.PutPausing(kPiece, [&] {
+            EXPECT_TRUE(WaitFor([&] { return GetFileSize64(data) == int64_t{kPiece}; }));
+            secondPut = second.Put(0);
+        });
+        EXPECT_EQ(secondPut, "ERR03") << "its bytes differ from those stored";
+        EXPECT_EQ(firstPut, "OK");
+        EXPECT_EQ(first.End(), "OK");
+        const std::string folder = "GAL" + std::to_string(aFirst ? 1 : 2);
+        EXPECT_EQ(Tree(m_site.Photos() + "/" + folder),
+                  ExpectedTree(aFirst ? "joinaa" : "joinbb", 200000, album));
+    }
+    EXPECT_EQ(GalleryFolders(m_site).size(), 2u);
 }
 
 TEST_F(UploadServerTest, AKilledInstallationLeavesNoPartOfAGallery) {
@@ -493,7 +527,7 @@ TEST_F(UploadServerTest, LoginSessionsAndRemoval) {
     EXPECT_EQ(wrong.status, 302);
     EXPECT_EQ(wrong.Header("Location"), "/login_in.html");
 
-    const std::string encoded = EncodedEmail();
+    const std::string encoded = EncodedExampleEmail();
     const HttpReply viaGet = Get(m_server.CgiUrl() + "?op=login&email=" + encoded +
                                  "&password=" + ALBAVISTA_EXAMPLE_PASSWORD);
     EXPECT_EQ(viaGet.status, 405) << "a password never travels in a URL";

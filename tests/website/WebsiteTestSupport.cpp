@@ -388,3 +388,32 @@ std::map<std::string, std::string> UploadVariables(
     for (const auto& [name, value] : extra) variables[name] = value;
     return variables;
 }
+
+std::string EncodedExampleEmail() {
+    const std::string email = ALBAVISTA_EXAMPLE_EMAIL;
+    return email.substr(0, email.find('@')) + "%40" + email.substr(email.find('@') + 1);
+}
+
+std::string LoginCookies(const CLighttpd& server, const std::string& email,
+                         const std::string& password, HttpReply* reply) {
+    HttpRequest request;
+    request.method = "POST";
+    request.url = server.CgiUrl();
+    request.headers = {"Content-Type: application/x-www-form-urlencoded"};
+    request.body = "email=" + email + "&password=" + password + "&op=login";
+    HttpReply answer = Send(request);
+    if (reply) *reply = answer;
+    std::string cookies;
+    for (const std::string& line : answer.SetCookies())
+        cookies += line.substr(0, line.find(';')) + "; ";
+    return cookies;
+}
+
+HttpReply RemoveGalleryAsBrowser(const CLighttpd& server, const std::string& dir,
+                                 const std::string& cookies) {
+    HttpRequest request;
+    request.url = server.CgiUrl() + "?dir=" + dir + "&op=remove";
+    request.cookies = cookies;
+    request.timeoutMs = 20000;
+    return Send(request);
+}

@@ -151,3 +151,15 @@ std::map<std::string, std::string> UploadVariables(
 /// The example account of the shipped site.
 std::vector<std::string> AuthHeaders(const std::string& email = ALBAVISTA_EXAMPLE_EMAIL,
                                      const std::string& password = ALBAVISTA_EXAMPLE_PASSWORD);
+
+/// The example account's e-mail, as a form field carries it ('@' as "%40").
+std::string EncodedExampleEmail();
+
+/// Logs in through the login form as a browser does; the session's cookies as one Cookie
+/// header value ("" when refused). `reply` gets the whole reply when given.
+std::string LoginCookies(const CLighttpd& server, const std::string& email,
+                         const std::string& password, HttpReply* reply = nullptr);
+
+/// The index page's removal of the gallery folder `dir` with the session `cookies`.
+HttpReply RemoveGalleryAsBrowser(const CLighttpd& server, const std::string& dir,
+                                 const std::string& cookies);

@@ -223,33 +223,47 @@ Result<std::string> CGalleryStore::Publish(CWorkFolder& work, const std::string&
 }
 
 void CGalleryStore::LinkIfUnlinked(const std::string& folder, const std::string& alias) {
-    if (alias.size() <= 1 || !IsAcceptableAlias(alias) || !IsGalleryFolderName(folder)) return;
+    if (!IsGalleryFolderName(folder)) return;
     Result<UniqueFd> htdocs = OpenHtdocs();
     if (!htdocs.ok()) return;
     UniqueFd gallery(::openat(htdocs.value().get(), folder.c_str(),
                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!gallery) return;
     struct stat st {};
-    if (!gallery || ::fstatat(gallery.get(), kAliasFileName, &st, AT_SYMLINK_NOFOLLOW) == 0 ||
-        errno != ENOENT) {
+    if (::fstatat(gallery.get(), kAliasFileName, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        // The gallery has its alias: the link that its file names is made when a request was
+        // killed before it made it, whatever alias this request brings.
+        const std::optional<std::string> named = ReadAliasName(htdocs.value().get(), folder);
+        if (named && IsAcceptableAlias(*named))
+            MakeNamedLink(htdocs.value().get(), gallery.get(), folder, *named);
         return;
     }
-    CreateLink(htdocs.value().get(), folder, alias);
+    if (errno != ENOENT || alias.size() <= 1 || !IsAcceptableAlias(alias)) return;
+    CreateLink(htdocs.value().get(), gallery.get(), folder, alias);
 }
 
-void CGalleryStore::CreateLink(int htdocs, const std::string& folder, const std::string& alias) {
-    // The link comes first and the alias file only after it, so the file never names an entry
-    // that this installation did not make. The relative target works for any HTDOCS. A link of
-    // this very target is taken as made: a request that ended before it wrote the alias file
-    // left it.
-    if (::symlinkat(folder.c_str(), htdocs, alias.c_str()) != 0 &&
-        !(errno == EEXIST && LinkTarget(htdocs, alias) == folder)) {
+void CGalleryStore::CreateLink(int htdocs, int gallery, const std::string& folder,
+                               const std::string& alias) {
+    // The alias file comes first and the link only after it, so every link that an installation
+    // makes is named by its gallery's file, whatever moment the request is killed at, and goes
+    // when the gallery is removed. A file whose link was never made names nothing to remove:
+    // only a link to this very folder is ever removed.
+    if (!WriteSmallFile(gallery, kAliasFileName, m_htdocs + alias).ok()) {
+        ::unlinkat(gallery, kAliasFileName, 0);
         return;
     }
-    UniqueFd target(
-        ::openat(htdocs, folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    // A link that no alias file names could never be told from one of the site owner's own.
-    if (!target || !WriteSmallFile(target.get(), kAliasFileName, m_htdocs + alias).ok())
-        ::unlinkat(htdocs, alias.c_str(), 0);
+    MakeNamedLink(htdocs, gallery, folder, alias);
+}
+
+void CGalleryStore::MakeNamedLink(int htdocs, int gallery, const std::string& folder,
+                                  const std::string& alias) {
+    // The relative target works for any HTDOCS. A link of this very target is taken as made: an
+    // earlier request of this installation made it.
+    if (::symlinkat(folder.c_str(), htdocs, alias.c_str()) == 0) return;
+    if (errno == EEXIST && LinkTarget(htdocs, alias) == folder) return;
+    // The name is another entry's: the gallery goes without an alias, and no file names that
+    // entry, which a removal would otherwise take for the gallery's link.
+    ::unlinkat(gallery, kAliasFileName, 0);
 }
 
 void CGalleryStore::DeleteLink(int htdocs, const std::string& folder) {

@@ -51,8 +51,10 @@ public:
                   const PublishMark& mark = {});
     /// Under the site lock: the gallery folder whose publish file holds `mark`, or no value.
     std::optional<std::string> FindPublished(const PublishMark& mark) const;
-    /// Under the site lock: links `alias` (longer than one character and acceptable) to the
-    /// gallery folder `folder`, unless the folder has an alias file already. Publish links through
+    /// Under the site lock: gives the gallery folder `folder` its alias link. A folder with an
+    /// alias file gets the link that the file names when it is missing (its request was killed
+    /// before it made it), whatever `alias` is; a folder without one gets `alias` (longer than
+    /// one character and acceptable): the alias file first, then the link. Publish links through
     /// it, and so does a repeat for a gallery whose installing request ended before it made the
     /// link, or carried no alias.
     void LinkIfUnlinked(const std::string& folder, const std::string& alias);
@@ -88,7 +90,12 @@ public:
 
 private:
     Result<CWorkFolder> LockedWorkFolder(int htdocs, const std::string& name) const;
-    void CreateLink(int htdocs, const std::string& folder, const std::string& alias);
+    /// Writes the alias file of the open gallery `gallery` (named `folder`), then the link.
+    void CreateLink(int htdocs, int gallery, const std::string& folder, const std::string& alias);
+    /// Makes the link `alias` to `folder` that the gallery's alias file names; when the name is
+    /// another entry's, the alias file goes instead.
+    void MakeNamedLink(int htdocs, int gallery, const std::string& folder,
+                       const std::string& alias);
     void DeleteLink(int htdocs, const std::string& folder);
     /// The alias named in the alias file of `folder`, when it is one plain name.
     std::optional<std::string> ReadAliasName(int htdocs, const std::string& folder) const;

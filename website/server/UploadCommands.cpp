@@ -192,7 +192,8 @@ std::string CUploadCommands::Put(const CCgiRequest& request, CUploadStore& store
             // The body runs from the resume offset to the end of the package. The store may hold
             // more than that offset: the program of a body that broke off can still have been
             // storing what the web server had taken in when INIT counted. Those bytes are passed
-            // over, never stored twice; a body that would leave a gap is refused.
+            // over, never stored twice, when they are this body's own; a body that would leave a
+            // gap or brings other bytes (another package of this name and size) is refused.
             if (*length > declared || declared - *length > count) return reply::kNotUploaded;
             position = declared - *length;
         }

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <memory>
@@ -66,6 +67,26 @@ std::string_view KeyAtStart(std::string_view text) {
         if (IsLowerHex(key, length) && (rest.empty() || rest.front() == '.')) return key;
     }
     return {};
+}
+
+// kAlreadyExists unless the `size` bytes at `offset` of the open file are `data`.
+Status CompareStored(int fd, uint64_t offset, const char* data, size_t size,
+                     const std::string& path) {
+    char held[64 * 1024];
+    for (size_t done = 0; done < size;) {
+        const size_t want = std::min(size - done, sizeof held);
+        const ssize_t got = ::pread(fd, held, want, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return SystemError(path, "cannot read");
+        if (got == 0) return MakeError(ErrorCode::kAlreadyExists, path + ": cut back meanwhile");
+        if (std::memcmp(held, data + done, static_cast<size_t>(got)) != 0) {
+            return MakeError(ErrorCode::kAlreadyExists,
+                             path + ": the bytes stored from " + std::to_string(offset + done) +
+                                 " on are not the bytes of this body");
+        }
+        done += static_cast<size_t>(got);
+    }
+    return OkStatus();
 }
 
 }  // namespace
@@ -131,7 +152,7 @@ Status CUploadStore::Append(const StoredUpload& owner, uint64_t offset, const ch
                          ParamPath() + ": another upload took this store");
     }
     const std::string path = DataPath();
-    UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666));
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!fd) return SystemError(path, "cannot open for appending");
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return SystemError(path, "cannot read its size");
@@ -141,8 +162,12 @@ Status CUploadStore::Append(const StoredUpload& owner, uint64_t offset, const ch
                          path + ": holds " + std::to_string(held) + " bytes, fewer than the " +
                              std::to_string(offset) + " this body continues");
     }
-    if (held >= offset + size) return OkStatus();
-    const size_t stored = static_cast<size_t>(held - offset);
+    // Bytes stored already are passed over only when they are the very bytes this body brings:
+    // a client that sends no package digest is known by name and size alone, and the body of
+    // another package of that name and size must never continue this one.
+    const size_t stored = static_cast<size_t>(std::min<uint64_t>(held - offset, size));
+    RETURN_IF_ERROR(CompareStored(fd.get(), offset, data, stored, path));
+    if (stored == size) return OkStatus();
     // After a failed write the bytes before it are still this upload's, ready for a resumption.
     RETURN_IF_ERROR(WriteAll(fd.get(), data + stored, size - stored, path));
     if (::close(fd.release()) != 0) return SystemError(path, "write failed");

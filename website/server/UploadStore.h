@@ -82,9 +82,10 @@ public:
 
     /// Stores `size` bytes that belong at `offset` of the package, when the name file is still
     /// `owner`: the data file always holds the package from its start, so only the bytes past its
-    /// end are appended (another body of this upload may have stored the others already).
-    /// kAlreadyExists (nothing written) when another request changed the store meanwhile or the
-    /// bytes would leave a gap, kIoError when the file cannot be opened or written.
+    /// end are appended (another body of this upload may have stored the others already, and
+    /// those must be the very bytes given here). kAlreadyExists (nothing written) when another
+    /// request changed the store meanwhile, the bytes would leave a gap or differ from the bytes
+    /// stored at their place; kIoError when the file cannot be opened, read or written.
     [[nodiscard]] Status Append(const StoredUpload& owner, uint64_t offset, const char* data,
                                 size_t size);
     /// Cuts the data file back to `offset` bytes when the name file is still `owner`.

@@ -81,7 +81,45 @@ void HoldPutRepliesBack(const LighttpdSite& site) {
     ASSERT_EQ(::mkfifo((site.Site() + "/release").c_str(), 0600), 0);
 }
 
+/// Every symbolic link of the site's photos folder with its target.
+std::map<std::string, std::string> AliasLinks(const LighttpdSite& site) {
+    std::map<std::string, std::string> links;
+    for (const fs::directory_entry& entry : fs::directory_iterator(site.Photos())) {
+        if (entry.is_symlink())
+            links[entry.path().filename().string()] = fs::read_symlink(entry.path()).string();
+    }
+    return links;
+}
+
 }  // namespace
+
+TEST(UploadEndToEndTest, TheGalleryGetsTheAliasAsItStandsWhenEndIsBuilt) {
+    using Links = std::map<std::string, std::string>;
+    // The user edits the alias while the package goes out: END links the alias as it is then.
+    struct Case {
+        const char* trace;
+        std::string alias;
+        std::string typedDuringPut;
+        Links links;
+    };
+    const Case cases[] = {
+        {"typed", "", "later", {{"later", "GAL1"}}},
+        {"changed", "trip", "later", {{"later", "GAL1"}}},
+        {"cleared", "trip", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        LighttpdSite site;
+        UploadFixture fixture;
+        fixture.WriteOptions(site.UploadUrl(), ALBAVISTA_EXAMPLE_EMAIL,
+                             ALBAVISTA_EXAMPLE_PASSWORD);
+        RecordingObserver observer;
+        observer.alias = c.alias;
+        observer.onProgress = [&](int) { observer.alias = c.typedDuringPut; };
+        ASSERT_TRUE(fixture.Run(observer).done);
+        EXPECT_EQ(AliasLinks(site), c.links);
+    }
+}
 
 TEST(UploadEndToEndTest, ACutOffUploadResumesAndInstallsTheGalleryByteForByte) {
     LighttpdSite site;

@@ -47,7 +47,8 @@ void MarkGallery(UploadFixture& fixture, const std::string& marker) {
 }
 
 /// Puts a wrapper in front of the site's u.cgi that lets u.cgi handle every request but throws
-/// the reply to END away while the file SITE/lose-end exists.
+/// the reply to END away while the file SITE/lose-end exists; the file is made here, and the
+/// test removes it to let END replies through again.
 void LoseEndReplies(const LighttpdSite& site) {
     site.WrapUploadProgram(
         "#!/bin/sh\n"
@@ -57,6 +58,7 @@ void LoseEndReplies(const LighttpdSite& site) {
         "  exit 0\n"
         "fi\n"
         "exec ./u.cgi.real\n");
+    WriteWholeFile(site.Site() + "/lose-end", "");
 }
 
 /// A server written from the upload protocol alone: one store of a name token and the bytes so
@@ -138,7 +140,6 @@ TEST(UploadPublishIdentityTest, UploadsSurviveRandomKillsOfTheServerProgram) {
 TEST(UploadPublishIdentityTest, EveryLostEndReplyOfARunIsAnsweredByTheNextRunWithoutASecondCopy) {
     LighttpdSite site;
     LoseEndReplies(site);
-    WriteWholeFile(site.Site() + "/lose-end", "");
     UploadFixture fixture;
     fixture.WriteOptions(site.UploadUrl(), ALBAVISTA_EXAMPLE_EMAIL, ALBAVISTA_EXAMPLE_PASSWORD);
 
@@ -187,13 +188,15 @@ TEST(UploadPublishIdentityTest, AGalleryThatTheNextRunsInitInstallsGetsTheAlias)
 
     // Publish again: the whole package is on the server, and INIT installs it.
     fs::remove(site.Site() + "/refuse-end");
+    // The user changed the alias before publishing again: the INIT links the alias as it is now.
     RecordingObserver again;
-    again.alias = "trip";
+    again.alias = "later";
     const UploadResult second = fixture.Run(again);
     ASSERT_TRUE(second.done) << second.failureCode << ": " << second.message;
     EXPECT_EQ(second.resumeOffset, -1) << "INIT answered DONE";
     EXPECT_EQ(GalleryFolders(site), std::vector<std::string>{"GAL1"});
-    EXPECT_EQ(fs::read_symlink(site.Photos() + "trip"), "GAL1");
+    EXPECT_EQ(fs::read_symlink(site.Photos() + "later"), "GAL1");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(site.Photos() + "trip")));
 }
 
 TEST(UploadPublishIdentityTest, AClientKilledAsItDropsItsRecordNeverInstallsASecondCopyUntold) {
@@ -217,6 +220,46 @@ TEST(UploadPublishIdentityTest, AClientKilledAsItDropsItsRecordNeverInstallsASec
         EXPECT_EQ(again.output, "done\n");
         EXPECT_EQ(CopiesOf(site, fixture), killed.output == "done\n" && moment == "after" ? 2 : 1);
     }
+}
+
+TEST(UploadPublishIdentityTest, ARecordThatCannotBeWrittenStopsTheRunBeforeThePackageGoesOut) {
+    LighttpdSite site;
+    LoseEndReplies(site);
+    UploadFixture fixture;
+    fixture.WriteOptions(site.UploadUrl(), ALBAVISTA_EXAMPLE_EMAIL, ALBAVISTA_EXAMPLE_PASSWORD);
+    const std::vector<std::string> command = {GALLERY_UPLOAD, fixture.ProgramFolder(),
+                                              fixture.GalleryDir(), "Trip", "trip"};
+    // A folder of the record's name, and the temporary record file of a run killed as it wrote.
+    fs::create_directory(fixture.SentRecord());
+    const std::string leftover = fixture.Folder() / "pictures/.ToWeb.pkg.sent.Ab12Cd";
+    WriteWholeFile(leftover, "sha256 ");
+    const auto storedBytes = [&] {
+        int64_t stored = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(site.Photos())) {
+            if (entry.path().extension() == ".dat") stored += GetFileSize64(entry.path());
+        }
+        return stored;
+    };
+
+    const ProcessOutcome refused = RunProcess(command);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.output, "failed 0: the record of the package cannot be written, so nothing "
+                              "was sent: " + fixture.SentRecord() +
+                                  ": cannot replace: Is a directory\n");
+    EXPECT_TRUE(GalleryFolders(site).empty());
+    EXPECT_EQ(storedBytes(), 0) << "no byte of the package went out";
+    EXPECT_FALSE(fs::exists(leftover));
+    for (const fs::directory_entry& entry : fs::directory_iterator(fixture.Folder() / "pictures"))
+        EXPECT_NE(entry.path().filename().string().rfind(".ToWeb", 0), 0u) << entry.path();
+
+    // With the record written, a lost END reply is answered by the next run from its gallery.
+    fs::remove(fixture.SentRecord());
+    EXPECT_EQ(RunProcess(command).exitCode, 1);
+    ASSERT_EQ(GalleryFolders(site), std::vector<std::string>{"GAL1"});
+    fs::remove(site.Site() + "/lose-end");
+    EXPECT_EQ(RunProcess(command).output, "done\n");
+    EXPECT_EQ(GalleryFolders(site), std::vector<std::string>{"GAL1"});
+    EXPECT_EQ(fs::read_symlink(site.Photos() + "trip"), "GAL1");
 }
 
 TEST(UploadPublishIdentityTest, TwoClientsOfOneAlbumAndSizeEachGetTheirOwnPackageInstalled) {

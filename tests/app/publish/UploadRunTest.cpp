@@ -331,38 +331,6 @@ TEST(UploadRunTest, EmptyTextsStillSendTheirLines) {
     }
 }
 
-TEST(UploadRunTest, TheAliasIsReadWhenInitAndEndAreBuilt) {
-    struct Case {
-        std::string alias;
-        std::string laterAlias;
-        int laterFromRead;
-        const char* initAlias;  // nullptr: INIT carries no alias line
-        const char* endAlias;
-    };
-    const Case cases[] = {
-        {"", "x", 3, nullptr, "x"},
-        {"", "x", 2, "x", "x"},
-        {"trip", "", 2, "trip", "trip"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.alias + " then " + c.laterAlias + " from read " +
-                     std::to_string(c.laterFromRead));
-        UploadFixture fixture;
-        UploadServer server("OK0");
-        fixture.WriteOptions(server.server.Url());
-        RecordingObserver observer = AliasChanging(c.alias, c.laterAlias, c.laterFromRead);
-        ASSERT_TRUE(fixture.Run(observer).done);
-        const std::vector<RecordedRequest> requests = server.server.Requests();
-        ASSERT_EQ(requests.size(), 4u);
-        EXPECT_FALSE(requests[0].HasHeader("X-GalleryAlias")) << "the start-afresh INIT";
-        EXPECT_EQ(requests[1].HasHeader("X-GalleryAlias"), c.initAlias != nullptr);
-        if (c.initAlias) {
-            EXPECT_EQ(requests[1].Header("X-GalleryAlias"), c.initAlias);
-        }
-        EXPECT_EQ(requests[3].Header("X-GalleryAlias"), c.endAlias);
-    }
-}
-
 TEST(UploadRunTest, ABadAliasIsRefusedBeforeItIsSent) {
     struct Case {
         const char* trace;

@@ -26,6 +26,8 @@ server.pid-file = "$state/pid"
 server.stream-request-body = 2
 server.max-request-size = 4194304
 server.follow-symlink = "enable"
+# Every request sees the files as they are now: tests change them between requests.
+server.stat-cache-engine = "disable"
 index-file.names = ("index.html")
 alias.url = ("/cgi-bin/" => "$site/cgi-bin/")
 \$HTTP["url"] =~ "^/cgi-bin/" { cgi.assign = ("" => "") }
