@@ -245,42 +245,57 @@ TEST_F(UploadIdentityServerTest, EveryLinkOfAKilledInstallationIsItsGallerysAndG
     const std::string cookies =
         LoginCookies(m_server, EncodedExampleEmail(), ALBAVISTA_EXAMPLE_PASSWORD);
     ASSERT_FALSE(cookies.empty());
+    struct Case {
+        const char* killAt;
+        const char* laterAlias;
+        const char* linked;  // the alias the gallery ends up with, "" for none
+    };
+    const Case cases[] = {
+        {"before-link", "bb", "aa"}, {"before-link", "", "aa"}, {"after-link", "bb", "aa"},
+        {"after-link", "", "aa"},
+        // Killed before a byte of the alias file was written: the file names no link.
+        {"alias-file", "bb", "bb"},  {"alias-file", "", ""},
+    };
     int index = 0;
-    for (const char* killAt : {"before-link", "after-link"}) {
-        for (const char* laterAlias : {"bb", ""}) {
-            SCOPED_TRACE(std::string(killAt) + ", then the alias \"" + laterAlias + "\"");
-            const std::string name = "Linked " + std::to_string(++index);
-            CPublisher publish(m_server, NameTokenOf(name), SampleGalleryPackage("linked"),
-                               PublishIdOf(name));
-            publish.SetAlias("aa");
-            ASSERT_EQ(publish.Init(), "OK0");
-            ASSERT_EQ(publish.Put(0), "OK");
-            CCgiProcess end(m_site, [&] {
-                std::map<std::string, std::string> variables = publish.Variables("END");
-                variables["LD_PRELOAD"] = ALBAVISTA_KILL_AT_INSTALL_STEP;
-                variables["ALBAVISTA_KILL_AT"] = killAt;
-                return variables;
-            }());
-            EXPECT_EQ(end.Finish(), "");
-            ASSERT_EQ(Galleries().size(), 1u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.killAt) + ", then the alias \"" + c.laterAlias + "\"");
+        const std::string name = "Linked " + std::to_string(++index);
+        CPublisher publish(m_server, NameTokenOf(name), SampleGalleryPackage("linked"),
+                           PublishIdOf(name));
+        publish.SetAlias("aa");
+        ASSERT_EQ(publish.Init(), "OK0");
+        ASSERT_EQ(publish.Put(0), "OK");
+        CCgiProcess end(m_site, [&] {
+            std::map<std::string, std::string> variables = publish.Variables("END");
+            variables["LD_PRELOAD"] = ALBAVISTA_KILL_AT_INSTALL_STEP;
+            variables["ALBAVISTA_KILL_AT"] = c.killAt;
+            return variables;
+        }());
+        EXPECT_EQ(end.Finish(), "");
+        ASSERT_EQ(Galleries().size(), 1u);
 
-            publish.SetAlias(laterAlias);
-            EXPECT_EQ(publish.Run(), "DONE");
-            // The gallery is linked under the alias its file names, and under no other name.
-            EXPECT_EQ(Links(), (std::map<std::string, std::string>{{"aa", "GAL1"}}));
-            EXPECT_EQ(ReadWholeFile(m_site.Photos() + "/GAL1/alias"), "../htdocs/photos/aa");
-            EXPECT_EQ(Get(m_server.Url("/photos/aa/galdata.js")).body, GalData("linked"));
-
-            EXPECT_EQ(RemoveGalleryAsBrowser(m_server, "GAL1", cookies).status, 302);
+        publish.SetAlias(c.laterAlias);
+        EXPECT_EQ(publish.Run(), "DONE");
+        // The gallery is linked under the alias its file names, and under no other name.
+        const std::string linked = c.linked;
+        if (linked.empty()) {
             EXPECT_TRUE(Links().empty());
-            const CPublisher next(m_server, NameTokenOf(name + " next"),
-                                  SampleGalleryPackage("next"), PublishIdOf(name + " next"));
-            ASSERT_EQ(next.Run(), "OK");
-            ASSERT_EQ(Galleries(), (std::map<std::string, std::string>{{"GAL1", GalData("next")}}));
-            EXPECT_EQ(Get(m_server.Url("/photos/aa/galdata.js")).status, 404)
-                << "the next gallery is not served under the removed one's alias";
-            EXPECT_EQ(RemoveGalleryAsBrowser(m_server, "GAL1", cookies).status, 302);
+        } else {
+            EXPECT_EQ(Links(), (std::map<std::string, std::string>{{linked, "GAL1"}}));
+            EXPECT_EQ(ReadWholeFile(m_site.Photos() + "/GAL1/alias"), "../htdocs/photos/" + linked);
+            EXPECT_EQ(Get(m_server.Url("/photos/" + linked + "/galdata.js")).body,
+                      GalData("linked"));
         }
+
+        EXPECT_EQ(RemoveGalleryAsBrowser(m_server, "GAL1", cookies).status, 302);
+        EXPECT_TRUE(Links().empty());
+        const CPublisher next(m_server, NameTokenOf(name + " next"), SampleGalleryPackage("next"),
+                              PublishIdOf(name + " next"));
+        ASSERT_EQ(next.Run(), "OK");
+        ASSERT_EQ(Galleries(), (std::map<std::string, std::string>{{"GAL1", GalData("next")}}));
+        EXPECT_EQ(Get(m_server.Url("/photos/aa/galdata.js")).status, 404)
+            << "the next gallery is not served under the removed one's alias";
+        EXPECT_EQ(RemoveGalleryAsBrowser(m_server, "GAL1", cookies).status, 302);
     }
 }
 

@@ -229,16 +229,16 @@ void CGalleryStore::LinkIfUnlinked(const std::string& folder, const std::string&
     UniqueFd gallery(::openat(htdocs.value().get(), folder.c_str(),
                               O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!gallery) return;
-    struct stat st {};
-    if (::fstatat(gallery.get(), kAliasFileName, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        // The gallery has its alias: the link that its file names is made when a request was
-        // killed before it made it, whatever alias this request brings.
-        const std::optional<std::string> named = ReadAliasName(htdocs.value().get(), folder);
-        if (named && IsAcceptableAlias(*named))
+    // The gallery has its alias when its file names one: the link is made when a request was
+    // killed before it made it, whatever alias this request brings. A file that names none was
+    // cut short by a kill as it was written, and is written anew.
+    const std::optional<std::string> named = ReadAliasName(htdocs.value().get(), folder);
+    if (named) {
+        if (IsAcceptableAlias(*named))
             MakeNamedLink(htdocs.value().get(), gallery.get(), folder, *named);
         return;
     }
-    if (errno != ENOENT || alias.size() <= 1 || !IsAcceptableAlias(alias)) return;
+    if (alias.size() <= 1 || !IsAcceptableAlias(alias)) return;
     CreateLink(htdocs.value().get(), gallery.get(), folder, alias);
 }
 
