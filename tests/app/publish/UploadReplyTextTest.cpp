@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <span>
+#include <vector>
 
 #include "ReplyCharset.h"
 #include "UploadReplyText.h"
@@ -30,6 +32,25 @@ std::string PageWithTextAtTheReadLimit(const std::string& tail, size_t kept) {
     return head + std::string(kMaxReadReplyBytes - head.size() - kept, ' ') + tail + "</p>";
 }
 
+/// A reply and the line it reads as; `headers`, the reply's header block, names its charset.
+struct ReadableCase {
+    std::string name;
+    std::string body;
+    std::string text;
+    std::string headers = "";
+};
+
+/// Each case reads as its line: valid UTF-8, without a line break.
+void ExpectEachReadable(std::span<const ReadableCase> cases) {
+    for (const ReadableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = ReadableReplyText(c.body, CharsetOfHeaders(c.headers));
+        EXPECT_EQ(text, c.text);
+        EXPECT_TRUE(IsValidUtf8(text));
+        EXPECT_EQ(text.find('\n'), std::string::npos);
+    }
+}
+
 }  // namespace
 
 TEST(UploadReplyText, MakesOneShortReadableLineOfAnyReply) {
@@ -39,12 +60,7 @@ TEST(UploadReplyText, MakesOneShortReadableLineOfAnyReply) {
         for (int i = 0; i < 250; ++i) text += "\xC3\xA4";
         return text;
     }();
-    struct Case {
-        std::string name;
-        std::string body;
-        std::string text;
-    };
-    const Case cases[] = {
+    const ReadableCase cases[] = {
         // The protocol's own replies stay as they came.
         {"resume", "OK5", "OK5"},
         {"done", "DONE", "DONE"},
@@ -85,13 +101,7 @@ TEST(UploadReplyText, MakesOneShortReadableLineOfAnyReply) {
         {"unfinished tag", "<p>Gone<a href=", "Gone"},
         {"byte-order mark", "\xEF\xBB\xBF<p>Gone</p>", "Gone"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string text = ReadableReplyText(c.body);
-        EXPECT_EQ(text, c.text);
-        EXPECT_TRUE(IsValidUtf8(text));
-        EXPECT_EQ(text.find('\n'), std::string::npos);
-    }
+    ExpectEachReadable(cases);
 }
 
 TEST(UploadReplyText, NamesTheStatusWhenItIsNotOk) {
@@ -116,12 +126,7 @@ TEST(UploadReplyText, NamesTheStatusWhenItIsNotOk) {
 }
 
 TEST(UploadReplyText, DecodesCharacterReferencesAsABrowserDoes) {
-    struct Case {
-        std::string name;
-        std::string body;
-        std::string text;
-    };
-    const Case cases[] = {
+    const ReadableCase cases[] = {
         {"named in a title", "<html><title>Objet non trouv&eacute;!</title></html>",
          "Objet non trouv\xC3\xA9!"},
         {"guillemets", "<p>&laquo;u.cgi&raquo; refused</p>", "\xC2\xABu.cgi\xC2\xBB refused"},
@@ -151,56 +156,40 @@ TEST(UploadReplyText, DecodesCharacterReferencesAsABrowserDoes) {
         {"text after the read part is not read",
          std::string(kMaxReadReplyBytes, '\n') + "Out of reach", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string text = ReadableReplyText(c.body);
-        EXPECT_EQ(text, c.text);
-        EXPECT_TRUE(IsValidUtf8(text));
-    }
+    ExpectEachReadable(cases);
 }
 
 TEST(UploadReplyText, ReadsAReplyInTheCharsetItNames) {
-    struct Case {
-        std::string name;
-        std::string headers;
-        std::string body;
-        std::string text;
-    };
     const std::string html = "HTTP/1.1 403 Forbidden\r\nContent-Type: text/html; charset=";
-    const Case cases[] = {
-        {"ISO-8859-1", html + "iso-8859-1\r\n\r\n", "<title>Acc\xE8s refus\xE9</title>",
-         "Acc\xC3\xA8s refus\xC3\xA9"},
-        {"ISO-8859-1 that would be valid UTF-8", html + "ISO-8859-1\r\n\r\n", "caf\xC3\xA9",
-         "caf\xC3\x83\xC2\xA9"},
-        {"windows-1252", html + "windows-1252\r\n\r\n", "\x80 5 \x96 Quota",
-         "\xE2\x82\xAC 5 \xE2\x80\x93 Quota"},
-        {"KOI8-R", "content-type: text/plain;Charset=\"koi8-r\"; format=flowed\r\n\r\n",
-         "\xF0\xD2\xC9\xD7\xC5\xD4", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
-        {"UTF-16LE", html + "utf-16le\r\n\r\n", std::string("E\0r\0r\0", 6), "Err"},
-        {"UTF-8 with a byte that is not", html + "utf-8\r\n\r\n", "caf\xE9 ok",
-         "caf\xEF\xBF\xBD ok"},
-        {"references and bytes of the charset", html + "iso-8859-1\r\n\r\n",
-         "<title>&eacute;t\xE9</title>", "\xC3\xA9t\xC3\xA9"},
-        {"after another header that names a content type",
-         "X-Content-Type-Options: nosniff\r\nContent-Type: text/plain; charset=koi8-r\r\n\r\n",
-         "\xF0", "\xD0\x9F"},
+    const ReadableCase cases[] = {
+        {"ISO-8859-1", "<title>Acc\xE8s refus\xE9</title>", "Acc\xC3\xA8s refus\xC3\xA9",
+         html + "iso-8859-1\r\n\r\n"},
+        {"ISO-8859-1 that would be valid UTF-8", "caf\xC3\xA9", "caf\xC3\x83\xC2\xA9",
+         html + "ISO-8859-1\r\n\r\n"},
+        {"windows-1252", "\x80 5 \x96 Quota", "\xE2\x82\xAC 5 \xE2\x80\x93 Quota",
+         html + "windows-1252\r\n\r\n"},
+        {"KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
+         "content-type: text/plain;Charset=\"koi8-r\"; format=flowed\r\n\r\n"},
+        {"UTF-16LE", std::string("E\0r\0r\0", 6), "Err", html + "utf-16le\r\n\r\n"},
+        {"UTF-8 with a byte that is not", "caf\xE9 ok", "caf\xEF\xBF\xBD ok",
+         html + "utf-8\r\n\r\n"},
+        {"references and bytes of the charset", "<title>&eacute;t\xE9</title>", "\xC3\xA9t\xC3\xA9",
+         html + "iso-8859-1\r\n\r\n"},
+        {"after another header that names a content type", "\xF0", "\xD0\x9F",
+         "X-Content-Type-Options: nosniff\r\nContent-Type: text/plain; charset=koi8-r\r\n\r\n"},
         // No charset, or one iconv does not know: UTF-8, else Latin-1.
-        {"none named", "Content-Type: text/html\r\n\r\n", "caf\xE9 caf\xC3\xA9",
-         "caf\xC3\xA9 caf\xC3\xA9"},
-        {"an unknown charset", html + "x-no-such-charset\r\n\r\n", "caf\xE9", "caf\xC3\xA9"},
-        {"no header", "", "caf\xE9", "caf\xC3\xA9"},
+        {"none named", "caf\xE9 caf\xC3\xA9", "caf\xC3\xA9 caf\xC3\xA9",
+         "Content-Type: text/html\r\n\r\n"},
+        {"an unknown charset", "caf\xE9", "caf\xC3\xA9", html + "x-no-such-charset\r\n\r\n"},
+        {"no header", "caf\xE9", "caf\xC3\xA9", ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string text = ReadableReplyText(c.body, CharsetOfHeaders(c.headers));
-        EXPECT_EQ(text, c.text);
-        EXPECT_TRUE(IsValidUtf8(text));
-    }
+    ExpectEachReadable(cases);
 }
 
 TEST(UploadReplyText, AHostileReplyIsDescribedInTimeThatItsLengthDoesNotDrive) {
-    // Two megabytes of each shape that makes a scan from every mark to the end, or back over it,
-    // take minutes: a bound far above what a linear reading takes.
+    // Two megabytes of each shape that makes a scan from every mark to the end take seconds to
+    // minutes, on a page (where tags and references are read) and in plain text: a bound far
+    // above what a linear reading takes.
     constexpr auto kBound = std::chrono::seconds(5);
     constexpr size_t kBytes = 2 * 1024 * 1024;
     const auto repeated = [](const std::string& piece) {
@@ -208,20 +197,14 @@ TEST(UploadReplyText, AHostileReplyIsDescribedInTimeThatItsLengthDoesNotDrive) {
         while (text.size() < kBytes) text += piece;
         return text;
     };
-    const std::string cases[] = {
-        repeated("&"),
-        repeated("&#"),
-        repeated("&#x1"),
-        repeated("&eacute"),
-        repeated("<"),
-        repeated("<a"),
-        repeated("<title"),
-        repeated("<!--"),
-        repeated("<title>"),
-        repeated("<script>"),
-        "<html>" + repeated("&CounterClockwise"),
-        "<p>" + repeated("\xE9&"),
-    };
+    const std::string shapes[] = {"&",     "&#",       "&#x1", "&eacute", "&CounterClockwise",
+                                  "\xE9&", "<",        "<a",   "<title",  "<title>",
+                                  "<!--",  "<script>", "\r\n"};
+    std::vector<std::string> cases;
+    for (const std::string& shape : shapes) {
+        cases.push_back("<html><body>" + repeated(shape));
+        cases.push_back(repeated(shape));
+    }
     for (const std::string& body : cases) {
         SCOPED_TRACE(body.substr(0, 20));
         const auto start = std::chrono::steady_clock::now();
