@@ -10,6 +10,7 @@
 #include "HttpClient.h"
 #include "Options.h"
 #include "ProductClient.h"
+#include "ReplyCharset.h"
 #include "SentPackage.h"
 #include "UploadProtocol.h"
 #include "UploadReplyText.h"
@@ -19,6 +20,11 @@ namespace {
 std::string TextOf(const std::string& key) {
     return g_pProductClient ? g_pProductClient->GetText(key) : key;
 }
+
+// Our server answers every command with this status, whatever its code: a reply of any other
+// status comes from something in front of it (a proxy, the web server) and is a failure, however
+// its body begins.
+constexpr int kProtocolStatus = 200;
 
 class CUploadRun {
 public:
@@ -42,11 +48,18 @@ private:
     static std::string ReplyText(const char* body, const CHttpClient& client) {
         return body ? std::string(body, static_cast<size_t>(client.m_nBodyLength)) : "";
     }
-    /// An INIT declaring `size` with `client`: whether a body came back, its text, and the reply
-    /// as a failure message names it.
+    /// The reply to the last request of `client` as a failure message names it, read in the
+    /// charset that its header names.
+    static std::string DescribedReply(const CHttpClient& client, std::string_view text) {
+        return DescribeReply(client.m_nStatusCode, text,
+                             CharsetOfHeaders(client.QueryHeader(HttpQuery::kRawHeadersCrLf)));
+    }
+    /// An INIT declaring `size` with `client`: whether a body came back, what it says (a failure
+    /// with code 0 when its status is not the protocol's), and the reply as a failure message
+    /// names it.
     struct InitExchange {
         bool answered = false;
-        std::string text;
+        InitReply said;
         std::string reply;
         std::string error;
     };
@@ -109,8 +122,9 @@ CUploadRun::InitExchange CUploadRun::Init(CHttpClient& client, int64_t size,
     if (Prepare(client, InitHeaderLines(Identity(), size, alias)))
         body = client.Request(m_options.m_strUrl);
     exchange.answered = body != nullptr;
-    exchange.text = ReplyText(body, client);
-    exchange.reply = DescribeReply(client.m_nStatusCode, exchange.text);
+    const std::string text = ReplyText(body, client);
+    if (client.m_nStatusCode == kProtocolStatus) exchange.said = ReadInitReply(text);
+    exchange.reply = DescribedReply(client, text);
     exchange.error = client.LastError();
     client.FreeBody();
     return exchange;
@@ -173,7 +187,7 @@ UploadResult CUploadRun::Run() {
         m_result.startedAfresh = true;
         if (Stopped()) return Failed(kUploadStopped, "stopped");
         if (!afresh.answered) return Failed(0, "INIT: " + afresh.error);
-        const InitReply reply = ReadInitReply(afresh.text);
+        const InitReply& reply = afresh.said;
         if (reply.kind == InitReply::Kind::kFailed)
             return Failed(reply.code, "INIT answered " + afresh.reply);
         // Only "OK0" says that the server dropped what it held: a server that kept its store
@@ -191,8 +205,7 @@ UploadResult CUploadRun::Run() {
     alias = CurrentAlias();
     if (!alias.ok()) return Failed(0, alias.error().message);
     const InitExchange exchange = Init(m_init, size.value(), alias.value());
-    const std::string& initText = exchange.text;
-    const InitReply init = ReadInitReply(initText);
+    const InitReply& init = exchange.said;
     if (exchange.answered && init.kind == InitReply::Kind::kDone) {
         if (resumable) return Done();
         return Failed(0,
@@ -240,16 +253,18 @@ UploadResult CUploadRun::Run() {
                 EndHeaderLines(Identity(), alias.value(), m_options.m_bPrivate, size.value()))) {
         endBody = m_end.Request(m_options.m_strUrl);
     }
-    if (endBody && m_end.m_nBodyLength == 2 && std::memcmp(endBody, "OK", 2) == 0) {
+    const bool protocolStatus = m_end.m_nStatusCode == kProtocolStatus;
+    if (endBody && protocolStatus && m_end.m_nBodyLength == 2 &&
+        std::memcmp(endBody, "OK", 2) == 0) {
         m_end.FreeBody();
         return Done();
     }
     if (Stopped()) return Failed(kUploadStopped, "stopped");
     if (!endBody) return Failed(0, "END: " + m_end.LastError());
     const std::string endText = ReplyText(endBody, m_end);
-    std::string message = "END answered " + DescribeReply(m_end.m_nStatusCode, endText);
+    std::string message = "END answered " + DescribedReply(m_end, endText);
     if (!putError.empty()) message += " after the PUT failed: " + putError;
-    return Failed(ReadErrorCode(endText), message);
+    return Failed(protocolStatus ? ReadErrorCode(endText) : 0, message);
 }
 
 }  // namespace

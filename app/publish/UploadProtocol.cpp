@@ -84,7 +84,7 @@ int ReadErrorCode(std::string_view text) {
         if (c < '0' || c > '9') break;
         code = code * 10 + (c - '0');
     }
-    return code;
+    return code >= kFirstServerErrorCode && code <= kLastServerErrorCode ? code : 0;
 }
 
 InitReply ReadInitReply(std::string_view text) {

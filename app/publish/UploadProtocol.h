@@ -61,8 +61,14 @@ struct InitReply {
     int code = 0;        ///< for kFailed: the server's ERR code, else 0
 };
 
+/// The codes of the server's failures, "ERR01" to "ERR07"; the user is told each in its own words.
+inline constexpr int kFirstServerErrorCode = 1;
+inline constexpr int kLastServerErrorCode = 7;
+
 /// Reads an INIT reply text: "DONE"; "OK" + [-]digits (no digits: 0); "ERR" + two digits;
 /// anything else fails with 0. Case-sensitive.
 InitReply ReadInitReply(std::string_view text);
-/// The code of an "ERR" reply (the two characters after "ERR" as a decimal number), 0 otherwise.
+/// The code of an "ERR" reply (the two characters after "ERR" as a decimal number) when it is one
+/// of the server's codes (kFirstServerErrorCode to kLastServerErrorCode); 0 for any other reply,
+/// so that "ERR42" is told as a failure the application has no words for.
 int ReadErrorCode(std::string_view text);

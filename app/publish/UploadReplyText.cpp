@@ -1,9 +1,13 @@
 // Readable text of a reply: a web page comes down to its title or first line of text, any other
-// body to its first line; what is not UTF-8 is read as Latin-1.
+// body to its first line; read in the charset the reply names, else as UTF-8 or Latin-1. Only the
+// first part of a reply is read, and every step is one pass over it.
 #include "UploadReplyText.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "HtmlCharacterReferences.h"
+#include "ReplyCharset.h"
 #include "Utf16.h"
 
 namespace {
@@ -22,14 +26,6 @@ constexpr std::string_view kInlineTags[] = {
     "a",      "abbr",   "b",   "bdi",  "bdo", "big", "cite", "code",  "em",
     "font",   "i",      "kbd", "mark", "q",   "s",   "samp", "small", "span",
     "strike", "strong", "sub", "sup",  "tt",  "u",   "var"};
-
-struct NamedEntity {
-    std::string_view name;
-    std::string_view text;
-};
-// The entities error pages use; the rest of HTML's names are left as they stand.
-constexpr NamedEntity kNamedEntities[] = {{"amp", "&"},   {"lt", "<"},   {"gt", ">"},
-                                          {"quot", "\""}, {"apos", "'"}, {"nbsp", " "}};
 
 template <size_t N>
 bool Contains(const std::string_view (&names)[N], std::string_view name) {
@@ -92,7 +88,7 @@ std::string_view TitleOf(std::string_view page, const std::string& lower) {
 }
 
 // The page's text: comments, scripts and styles left out, a line break for each tag that starts
-// a block. Entities are still encoded.
+// a block. Character references are still encoded.
 std::string TextOfMarkup(std::string_view page, const std::string& lower) {
     std::string text;
     size_t pos = 0;
@@ -127,48 +123,6 @@ std::string TextOfMarkup(std::string_view page, const std::string& lower) {
         }
     }
     return text;
-}
-
-// "#233", "#xE9" or a known name; nothing for anything else.
-std::optional<std::string> DecodedEntity(std::string_view name) {
-    for (const NamedEntity& entity : kNamedEntities) {
-        if (entity.name == name) return std::string(entity.text);
-    }
-    if (name.size() < 2 || name[0] != '#') return std::nullopt;
-    const bool hex = name[1] == 'x' || name[1] == 'X';
-    const std::string_view digits = name.substr(hex ? 2 : 1);
-    if (digits.empty()) return std::nullopt;
-    char32_t codePoint = 0;
-    for (char c : digits) {
-        int value = -1;
-        if (c >= '0' && c <= '9') value = c - '0';
-        if (hex && c >= 'a' && c <= 'f') value = c - 'a' + 10;
-        if (hex && c >= 'A' && c <= 'F') value = c - 'A' + 10;
-        if (value < 0) return std::nullopt;
-        codePoint = codePoint * (hex ? 16 : 10) + static_cast<char32_t>(value);
-    }
-    return CodePointToUtf8(codePoint);
-}
-
-std::string DecodedEntities(std::string_view text) {
-    // Longer than any name decoded, and short enough that a number cannot overflow.
-    constexpr size_t kLongestEntity = 10;
-    std::string decoded;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const size_t semicolon = text[pos] == '&' ? text.find(';', pos) : std::string_view::npos;
-        if (semicolon != std::string_view::npos && semicolon - pos - 1 <= kLongestEntity) {
-            const std::optional<std::string> entity =
-                DecodedEntity(text.substr(pos + 1, semicolon - pos - 1));
-            if (entity) {
-                decoded += *entity;
-                pos = semicolon + 1;
-                continue;
-            }
-        }
-        decoded.push_back(text[pos++]);
-    }
-    return decoded;
 }
 
 // The text with each run of blanks as one blank and none at either end.
@@ -230,21 +184,38 @@ std::string Shortened(QuotedLine line) {
     return line.cut ? text + std::string(kCutMark) : text;
 }
 
+// The bytes as UTF-8 when they are, each other byte as its Latin-1 character. Of bytes `cut` from
+// a longer body, a UTF-8 sequence begun at their end is left out, not read as stray characters.
+std::string TextInUtf8OrLatin1(std::string_view bytes, bool cut) {
+    constexpr size_t kLongestSequence = 4;
+    for (size_t back = 1; cut && back <= std::min(kLongestSequence, bytes.size()); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 1;
+        if (length > back) bytes.remove_suffix(back);
+        break;
+    }
+    return ToValidUtf8(bytes);
+}
+
 }  // namespace
 
-std::string ReadableReplyText(std::string_view body) {
-    std::string text = ToValidUtf8(body);
+std::string ReadableReplyText(std::string_view body, const std::string& charset) {
+    const std::string_view read = body.substr(0, kMaxReadReplyBytes);
+    std::optional<std::string> inCharset = TextInCharset(read, charset);
+    std::string text =
+        inCharset ? std::move(*inCharset) : TextInUtf8OrLatin1(read, read.size() < body.size());
     if (std::string_view(text).substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.erase(0, kByteOrderMark.size());
     const std::string lower = AsciiLowered(text);
     if (!LooksLikeMarkup(text, lower)) return Shortened(FirstLine(text));
-    const std::string title = Collapsed(DecodedEntities(TitleOf(text, lower)));
+    const std::string title = Collapsed(DecodedCharacterReferences(TitleOf(text, lower)));
     if (!title.empty()) return Shortened({title});
-    return Shortened(FirstLine(DecodedEntities(TextOfMarkup(text, lower))));
+    return Shortened(FirstLine(DecodedCharacterReferences(TextOfMarkup(text, lower))));
 }
 
-std::string DescribeReply(int statusCode, std::string_view body) {
-    const std::string quoted = "\"" + ReadableReplyText(body) + "\"";
+std::string DescribeReply(int statusCode, std::string_view body, const std::string& charset) {
+    const std::string quoted = "\"" + ReadableReplyText(body, charset) + "\"";
     if (statusCode <= 0 || statusCode == 200) return quoted;
     return "HTTP status " + std::to_string(statusCode) + ": " + quoted;
 }

@@ -298,28 +298,40 @@ TEST_F(GalleryWindowPublishTest, AnUploadStoppedByAnotherPackageOnTheServerShows
 
 TEST_F(GalleryWindowPublishTest, AFailedUploadShowsTheServersReplyAsAShortReadableReason) {
     LighttpdSite site;
-    // A server program that turns every guest away, in ISO-8859-1.
-    const std::string program = site.Site() + "/cgi-bin/closed.cgi";
-    WriteWholeFile(program,
-                   "#!/bin/sh\n"
-                   "printf 'Content-Type: text/plain; charset=iso-8859-1\\n\\n'\n"
-                   "printf 'Zugriff f\\374r G\\344ste gesperrt\\n'\n");
-    fs::permissions(program, fs::perms::owner_all);
-    const std::string cgiBin = site.UploadUrl().substr(0, site.UploadUrl().rfind("u.cgi"));
     struct Case {
         std::string name;
-        std::string url;
+        std::string program;  // in cgi-bin
+        std::string script;   // none: lighttpd has no such program
         std::string reason;
     };
     const Case cases[] = {
-        {"a reply in ISO-8859-1", cgiBin + "closed.cgi",
+        {"a reply in ISO-8859-1", "closed.cgi",
+         "printf 'Content-Type: text/plain; charset=iso-8859-1\\n\\n'\n"
+         "printf 'Zugriff f\\374r G\\344ste gesperrt\\n'\n",
          "INIT answered \"Zugriff f\xC3\xBCr G\xC3\xA4ste gesperrt\""},
         // lighttpd answers with its own web page.
-        {"a wrong URL", cgiBin + "missing.cgi", "INIT answered HTTP status 404: \"404 Not Found\""},
+        {"a wrong URL", "missing.cgi", "", "INIT answered HTTP status 404: \"404 Not Found\""},
+        // A code the application has no words for: its generic text, and the server's.
+        {"an unknown code", "quota.cgi",
+         "printf 'Content-Type: text/plain\\n\\n'\n"
+         "printf 'ERR42: disk quota exceeded for this account'\n",
+         "INIT answered \"ERR42: disk quota exceeded for this account\""},
+        // Not from our server, whatever the body says: never "wrong login parameters".
+        {"a refusal of another status", "proxy.cgi",
+         "printf 'Status: 403 Forbidden\\nContent-Type: text/plain\\n\\n'\n"
+         "printf 'ERR1 - request refused by proxy policy\\n'\n",
+         "INIT answered HTTP status 403: \"ERR1 - request refused by proxy policy\""},
     };
+    const std::string cgiBin = site.Site() + "/cgi-bin/";
+    const std::string cgiBinUrl = site.UploadUrl().substr(0, site.UploadUrl().rfind("u.cgi"));
+    for (const Case& c : cases) {
+        if (c.script.empty()) continue;
+        WriteWholeFile(cgiBin + c.program, "#!/bin/sh\n" + c.script);
+        fs::permissions(cgiBin + c.program, fs::perms::owner_all);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteOptions(c.url);
+        WriteOptions(cgiBinUrl + c.program);
         const std::string out = m_folder / ("out " + c.name);
         WriteWholeFile(out + "/ToWeb/index.html", "<html>whole</html>");
         m_pickers.folder = out;

@@ -58,6 +58,15 @@ TEST(GalleryUploadDriverTest, PrintsAFailureOnOneLineWithAReadableReason) {
                              "<body>\n<h1>404 Not Found</h1>\n</body>\n</html>\n",
                              "Content-Type: text/html\r\n"),
          "trip", "failed 0: INIT answered HTTP status 404: \"404 Not Found\"\n"},
+        {"an error page whose title holds character references",
+         CannedReply::Status(404,
+                             "<html><head><title>Objet non trouv&eacute;!</title></head>\n"
+                             "<body><p>L'URL &laquo;u.cgi&raquo; est introuvable.</p></body>"
+                             "</html>\n",
+                             "", "text/html; charset=iso-8859-1"),
+         "trip", "failed 0: INIT answered HTTP status 404: \"Objet non trouv\xC3\xA9!\"\n"},
+        {"a code the application does not know", CannedReply::Ok("ERR42: disk quota exceeded"),
+         "trip", "failed 0: INIT answered \"ERR42: disk quota exceeded\"\n"},
         {"a message with a line break", CannedReply::Ok("OK0"), "new\nline",
          "failed 0: the alias \"new line\" holds a control character\n"},
     };

@@ -56,6 +56,10 @@ TEST(UploadProtocolTest, InitRepliesAreReadCaseSensitively) {
         {"ERR3", Kind::kFailed, 0, 3},
         {"ERR", Kind::kFailed, 0, 0},
         {"ERRxy", Kind::kFailed, 0, 0},
+        // Codes the server does not give are no code: the user is told the server's text.
+        {"ERR42: disk quota exceeded for this account", Kind::kFailed, 0, 0},
+        {"ERR08", Kind::kFailed, 0, 0},
+        {"ERR00", Kind::kFailed, 0, 0},
         {"done", Kind::kFailed, 0, 0},
         {"Done", Kind::kFailed, 0, 0},
         {"DONE ", Kind::kFailed, 0, 0},

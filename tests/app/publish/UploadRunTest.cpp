@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 
@@ -519,4 +521,103 @@ TEST(UploadRunTest, StatusLineAndHttpReports) {
                                   "Received", "Connecting", "Receiving", "Received"}));
     EXPECT_EQ(observer.progress.back(), 100);
     EXPECT_EQ(observer.httpDone, 1);
+}
+
+TEST(UploadRunTest, OnlyAReplyOfTheProtocolsStatusSpeaksForTheServer) {
+    const std::string proxyRefusal = "ERR1 - request refused by proxy policy";
+    const std::string quota = "ERR42: disk quota exceeded for this account";
+    const CannedReply ok = CannedReply::Ok("OK");
+    const CannedReply ok0 = CannedReply::Ok("OK0");
+    struct Case {
+        std::string name;
+        CannedReply afresh;
+        CannedReply init;
+        CannedReply end;
+        bool begun;
+        std::string message;
+    };
+    const Case cases[] = {
+        // Whatever the body of another status says, the server never said it.
+        {"INIT 403 with an ERR code", ok0, CannedReply::Status(403, proxyRefusal), ok, true,
+         "INIT answered HTTP status 403: \"" + proxyRefusal + "\""},
+        {"INIT 500 with a code the application knows", ok0, CannedReply::Status(500, "ERR03"), ok,
+         true, "INIT answered HTTP status 500: \"ERR03\""},
+        {"INIT 404 with DONE", ok0, CannedReply::Status(404, "DONE"), ok, true,
+         "INIT answered HTTP status 404: \"DONE\""},
+        {"INIT 502 with OK0", ok0, CannedReply::Status(502, "OK0"), ok, true,
+         "INIT answered HTTP status 502: \"OK0\""},
+        {"the INIT that starts afresh 403 with OK0", CannedReply::Status(403, "OK0"), ok0, ok,
+         false, "INIT answered HTTP status 403: \"OK0\""},
+        {"END 403 with OK", ok0, ok0, CannedReply::Status(403, "OK"), true,
+         "END answered HTTP status 403: \"OK\""},
+        {"END 500 with an ERR code", ok0, ok0, CannedReply::Status(500, "ERR03"), true,
+         "END answered HTTP status 500: \"ERR03\""},
+        {"END 201 with OK", ok0, ok0, CannedReply::Status(201, "OK"), true,
+         "END answered HTTP status 201: \"OK\""},
+        // A code of no meaning to the application: the user reads the server's own words.
+        {"INIT with an unknown code", ok0, CannedReply::Ok(quota), ok, true,
+         "INIT answered \"" + quota + "\""},
+        {"END with an unknown code", ok0, ok0, CannedReply::Ok(quota), true,
+         "END answered \"" + quota + "\""},
+        // The reply is read in the charset it names.
+        {"INIT 403 in windows-1252", ok0,
+         CannedReply::Status(403, "<title>Quota \x80 5</title>", "",
+                             "text/html; charset=windows-1252"),
+         ok, true, "INIT answered HTTP status 403: \"Quota \xE2\x82\xAC 5\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHttpServer server([&](const RecordedRequest& request) {
+            const std::string command = request.Header("X-Command");
+            if (IsStartAfresh(request)) return c.afresh;
+            if (command == "INIT") return c.init;
+            if (command == "END") return c.end;
+            return CannedReply::Ok("OK");
+        });
+        UploadFixture fixture;
+        fixture.WriteOptions(server.Url());
+        if (c.begun) fixture.RecordPackageAsBegun(server.Url());
+        RecordingObserver observer;
+        const UploadResult result = fixture.Run(observer);
+        EXPECT_EQ(observer.results, std::vector<int>{0});
+        EXPECT_FALSE(result.done);
+        EXPECT_EQ(result.failureCode, 0);
+        EXPECT_EQ(result.message, c.message);
+    }
+}
+
+TEST(UploadRunTest, AHugeFailurePageEndsTheRunAtOnceAndAStopWhileItIsReadToo) {
+    // A page of two megabytes of '&' took 21 seconds to describe; a bound far from that.
+    constexpr auto kBound = std::chrono::seconds(5);
+    const std::string page = "<html><body><p>" + std::string(2 * 1024 * 1024, '&');
+    struct Case {
+        std::string name;
+        bool stopWhenReceived;
+        int code;
+    };
+    const Case cases[] = {
+        {"no stop", false, 0},
+        {"a stop once the reply is in", true, kUploadStopped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHttpServer server([&](const RecordedRequest&) {
+            return CannedReply::Status(500, page, "", "text/html");
+        });
+        UploadFixture fixture;
+        fixture.WriteOptions(server.Url());
+        std::atomic<bool> stop{false};
+        RecordingObserver observer;
+        observer.onHttpStatus = [&](const std::string& text) {
+            if (text == "Received" && c.stopWhenReceived) stop = true;
+        };
+        const auto start = std::chrono::steady_clock::now();
+        const UploadResult result = fixture.Run(observer, stop);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kBound);
+        EXPECT_EQ(observer.results, std::vector<int>{c.code});
+        EXPECT_EQ(result.failureCode, c.code);
+        if (c.code == 0)
+            EXPECT_EQ(result.message.rfind("INIT answered HTTP status 500: \"&&&", 0), 0u)
+                << result.message.substr(0, 80);
+    }
 }

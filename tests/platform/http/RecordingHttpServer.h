@@ -60,13 +60,13 @@ struct CannedReply {
     std::string raw;                   ///< bytes written back before the connection is closed
     size_t readBodyAtMost = SIZE_MAX;  ///< close after this many body bytes (a cut-off upload)
 
-    /// A complete reply with the status line, Content-Length and Connection: close.
+    /// A complete reply with the status line, Content-Type, Content-Length and Connection: close.
     static CannedReply Status(int code, const std::string& body,
-                              const std::string& extraHeaders = "") {
-        return {"HTTP/1.1 " + std::to_string(code) +
-                " Status\r\nContent-Type: text/plain\r\nContent-Length: " +
-                std::to_string(body.size()) + "\r\nConnection: close\r\n" + extraHeaders + "\r\n" +
-                body};
+                              const std::string& extraHeaders = "",
+                              const std::string& contentType = "text/plain") {
+        return {"HTTP/1.1 " + std::to_string(code) + " Status\r\nContent-Type: " + contentType +
+                "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n" +
+                extraHeaders + "\r\n" + body};
     }
     static CannedReply Ok(const std::string& body) { return Status(200, body); }
     /// Closes the connection without a byte of reply.
