@@ -616,8 +616,9 @@ TEST(UploadRunTest, AHugeFailurePageEndsTheRunAtOnceAndAStopWhileItIsReadToo) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, kBound);
         EXPECT_EQ(observer.results, std::vector<int>{c.code});
         EXPECT_EQ(result.failureCode, c.code);
-        if (c.code == 0)
+        if (c.code == 0) {
             EXPECT_EQ(result.message.rfind("INIT answered HTTP status 500: \"&&&", 0), 0u)
                 << result.message.substr(0, 80);
+        }
     }
 }
