@@ -94,7 +94,8 @@ std::optional<std::string> CUploadCommands::Repeat(const CUploadStore& store, co
         const std::optional<std::string> folder = galleries.FindPublished(store.Mark());
         if (!folder) return std::nullopt;
         // The request that installed it may have ended before it made the link, or carried no
-        // alias at all (an INIT of an earlier version): the gallery gets this publish's alias.
+        // alias at all (an INIT of an earlier version): the gallery gets the link its alias file
+        // names, else this request's alias.
         galleries.LinkIfUnlinked(*folder, alias);
         return SuccessOrIndexError(success);
     }

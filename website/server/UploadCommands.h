@@ -48,8 +48,9 @@ private:
                                        const std::string& alias, const char* command) const;
     /// The reply to a repeat of the request that installed this upload, or no value when the
     /// request is no such repeat. A marked upload is installed when a gallery folder carries its
-    /// mark, whichever command installed it and however long ago; that gallery gets `alias` when
-    /// it has none yet. An unmarked one when the last installation of its name token was made by
+    /// mark, whichever command installed it and however long ago; that gallery gets the link its
+    /// alias file names when a kill left it out, or `alias` when it has no alias file yet. An
+    /// unmarked one when the last installation of its name token was made by
     /// this command with this size a short while ago, and for INIT only when `foundWhole`: the
     /// request saw the bytes whole in the store before that installation emptied it.
     std::optional<std::string> Repeat(const CUploadStore& store, const char* command, uint64_t size,
