@@ -1,4 +1,4 @@
-// Reading a reply in the charset it names: the Content-Type line's parameter, and glibc's iconv.
+// Reading a reply in the charset it names: the Content-Type's parameter, and glibc's iconv.
 #include "ReplyCharset.h"
 
 #include <iconv.h>
@@ -28,20 +28,6 @@ std::string_view Trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// The value of the first "Content-Type:" line of the block.
-std::string_view ContentType(std::string_view headerBlock) {
-    constexpr std::string_view kName = "content-type:";
-    size_t start = 0;
-    while (start < headerBlock.size()) {
-        size_t end = headerBlock.find('\n', start);
-        if (end == std::string_view::npos) end = headerBlock.size();
-        const std::string_view line = headerBlock.substr(start, end - start);
-        if (StartsWithIgnoringCase(line, kName)) return Trimmed(line.substr(kName.size()));
-        start = end + 1;
-    }
-    return {};
-}
-
 struct IconvCloser {
     void operator()(void* descriptor) const { ::iconv_close(static_cast<iconv_t>(descriptor)); }
 };
@@ -49,9 +35,9 @@ using UniqueIconv = std::unique_ptr<void, IconvCloser>;
 
 }  // namespace
 
-std::string CharsetOfHeaders(std::string_view headerBlock) {
+std::string CharsetOfContentType(std::string_view contentType) {
     // "text/html; charset=iso-8859-1" or "text/html;Charset=\"UTF-8\"; foo=bar".
-    std::string_view rest = ContentType(headerBlock);
+    std::string_view rest = contentType;
     while (!rest.empty()) {
         const size_t semicolon = rest.find(';');
         const std::string_view parameter =

@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-/// The charset parameter of the Content-Type line in a reply's header block (lines ending in
-/// CR LF or LF; names matched whatever their case), without quotes: "iso-8859-1" of
-/// "Content-Type: text/html; charset=iso-8859-1". "" when there is no such line or parameter.
-[[nodiscard]] std::string CharsetOfHeaders(std::string_view headerBlock);
+/// The charset parameter of a reply's Content-Type value (its name matched whatever its case),
+/// without quotes: "iso-8859-1" of "text/html; charset=iso-8859-1". "" when it has none.
+[[nodiscard]] std::string CharsetOfContentType(std::string_view contentType);
 
 /// The bytes read in `charset` as UTF-8, a byte sequence that is not of that charset as U+FFFD
 /// each, a sequence cut off at the end left out. Nothing when the charset is empty or unknown.

@@ -52,7 +52,7 @@ private:
     /// charset that its header names.
     static std::string DescribedReply(const CHttpClient& client, std::string_view text) {
         return DescribeReply(client.m_nStatusCode, text,
-                             CharsetOfHeaders(client.QueryHeader(HttpQuery::kRawHeadersCrLf)));
+                             CharsetOfContentType(client.QueryHeader(HttpQuery::kContentType)));
     }
     /// An INIT declaring `size` with `client`: whether a body came back, what it says (a failure
     /// with code 0 when its status is not the protocol's), and the reply as a failure message

@@ -466,6 +466,13 @@ std::string CHttpClient::QueryHeader(HttpQuery what) const {
                 return {};
             return std::to_string(code);
         }
+        case HttpQuery::kContentType: {
+            const char* type = nullptr;
+            if (Curl().easy_getinfo(m_hSession->curl, CURLINFO_CONTENT_TYPE, &type) != CURLE_OK ||
+                !type)
+                return {};
+            return type;
+        }
     }
     return {};
 }

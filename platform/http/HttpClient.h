@@ -13,6 +13,7 @@
 enum class HttpQuery {
     kRawHeadersCrLf,  ///< the status line and every header line, each ending in CR LF
     kStatusCode,      ///< the status code in decimal
+    kContentType,     ///< the value of the Content-Type header, such as "text/html; charset=utf-8"
 };
 
 /// A GET that returns the whole body, or a PUT that streams a file from a resume offset, with

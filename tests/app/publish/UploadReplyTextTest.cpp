@@ -32,19 +32,19 @@ std::string PageWithTextAtTheReadLimit(const std::string& tail, size_t kept) {
     return head + std::string(kMaxReadReplyBytes - head.size() - kept, ' ') + tail + "</p>";
 }
 
-/// A reply and the line it reads as; `headers`, the reply's header block, names its charset.
+/// A reply and the line it reads as; `contentType`, the reply's Content-Type, names its charset.
 struct ReadableCase {
     std::string name;
     std::string body;
     std::string text;
-    std::string headers = "";
+    std::string contentType = "";
 };
 
 /// Each case reads as its line: valid UTF-8, without a line break.
 void ExpectEachReadable(std::span<const ReadableCase> cases) {
     for (const ReadableCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = ReadableReplyText(c.body, CharsetOfHeaders(c.headers));
+        const std::string text = ReadableReplyText(c.body, CharsetOfContentType(c.contentType));
         EXPECT_EQ(text, c.text);
         EXPECT_TRUE(IsValidUtf8(text));
         EXPECT_EQ(text.find('\n'), std::string::npos);
@@ -160,27 +160,23 @@ TEST(UploadReplyText, DecodesCharacterReferencesAsABrowserDoes) {
 }
 
 TEST(UploadReplyText, ReadsAReplyInTheCharsetItNames) {
-    const std::string html = "HTTP/1.1 403 Forbidden\r\nContent-Type: text/html; charset=";
+    const std::string html = "text/html; charset=";
     const ReadableCase cases[] = {
         {"ISO-8859-1", "<title>Acc\xE8s refus\xE9</title>", "Acc\xC3\xA8s refus\xC3\xA9",
-         html + "iso-8859-1\r\n\r\n"},
+         html + "iso-8859-1"},
         {"ISO-8859-1 that would be valid UTF-8", "caf\xC3\xA9", "caf\xC3\x83\xC2\xA9",
-         html + "ISO-8859-1\r\n\r\n"},
+         html + "ISO-8859-1"},
         {"windows-1252", "\x80 5 \x96 Quota", "\xE2\x82\xAC 5 \xE2\x80\x93 Quota",
-         html + "windows-1252\r\n\r\n"},
+         html + "windows-1252"},
         {"KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",
-         "content-type: text/plain;Charset=\"koi8-r\"; format=flowed\r\n\r\n"},
-        {"UTF-16LE", std::string("E\0r\0r\0", 6), "Err", html + "utf-16le\r\n\r\n"},
-        {"UTF-8 with a byte that is not", "caf\xE9 ok", "caf\xEF\xBF\xBD ok",
-         html + "utf-8\r\n\r\n"},
+         "text/plain;Charset=\"koi8-r\"; format=flowed"},
+        {"UTF-16LE", std::string("E\0r\0r\0", 6), "Err", html + "utf-16le"},
+        {"UTF-8 with a byte that is not", "caf\xE9 ok", "caf\xEF\xBF\xBD ok", html + "utf-8"},
         {"references and bytes of the charset", "<title>&eacute;t\xE9</title>", "\xC3\xA9t\xC3\xA9",
-         html + "iso-8859-1\r\n\r\n"},
-        {"after another header that names a content type", "\xF0", "\xD0\x9F",
-         "X-Content-Type-Options: nosniff\r\nContent-Type: text/plain; charset=koi8-r\r\n\r\n"},
+         html + "iso-8859-1"},
         // No charset, or one iconv does not know: UTF-8, else Latin-1.
-        {"none named", "caf\xE9 caf\xC3\xA9", "caf\xC3\xA9 caf\xC3\xA9",
-         "Content-Type: text/html\r\n\r\n"},
-        {"an unknown charset", "caf\xE9", "caf\xC3\xA9", html + "x-no-such-charset\r\n\r\n"},
+        {"none named", "caf\xE9 caf\xC3\xA9", "caf\xC3\xA9 caf\xC3\xA9", "text/html"},
+        {"an unknown charset", "caf\xE9", "caf\xC3\xA9", html + "x-no-such-charset"},
         {"no header", "caf\xE9", "caf\xC3\xA9", ""},
     };
     ExpectEachReadable(cases);

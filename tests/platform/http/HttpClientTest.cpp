@@ -277,4 +277,17 @@ TEST(HttpClientTest, RawHeadersAreThoseOfTheLastReply) {
     EXPECT_EQ(raw.rfind("HTTP/1.1 200", 0), 0u) << raw;
     EXPECT_NE(raw.find("\r\nX-Reply: yes\r\n"), std::string::npos) << raw;
     EXPECT_EQ(client.QueryHeader(HttpQuery::kStatusCode), "200");
+    EXPECT_EQ(client.QueryHeader(HttpQuery::kContentType), "text/plain");
+}
+
+TEST(HttpClientTest, TheContentTypeIsThatHeadersValueWhateverComesBeforeIt) {
+    RecordingHttpServer server([](const RecordedRequest&) {
+        return CannedReply{
+            "HTTP/1.1 403 Forbidden\r\nX-Content-Type-Options: nosniff\r\n"
+            "content-type: text/plain;Charset=\"koi8-r\"\r\nContent-Length: 1\r\n"
+            "Connection: close\r\n\r\nb"};
+    });
+    CHttpClient client;
+    ASSERT_NE(Get(client, server.Url()), nullptr);
+    EXPECT_EQ(client.QueryHeader(HttpQuery::kContentType), "text/plain;Charset=\"koi8-r\"");
 }
