@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "AsciiText.h"
 #include "PosixIo.h"
 #include "ProductClient.h"
 #include "UniqueFd.h"
@@ -308,12 +309,8 @@ void RemoveAtomicWriteLeftovers(const std::string& path) {
         if (candidate.size() != prefix.size() + randomLength ||
             candidate.compare(0, prefix.size(), prefix) != 0)
             continue;
-        const bool random =
-            std::all_of(candidate.begin() + static_cast<long>(prefix.size()), candidate.end(),
-                        [](char c) {
-                            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                   (c >= '0' && c <= '9');
-                        });
+        const bool random = std::all_of(candidate.begin() + static_cast<long>(prefix.size()),
+                                        candidate.end(), IsAsciiAlphanumeric);
         if (random) leftovers.push_back(candidate);
     }
     for (const std::string& leftover : leftovers) {

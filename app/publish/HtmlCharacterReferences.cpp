@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "AsciiText.h"
 #include "HtmlNamedCharacterTable.h"
 #include "Utf16.h"
 
@@ -19,10 +20,6 @@ constexpr char32_t kWindows1252High[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-bool IsAsciiAlphanumeric(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 int DigitValue(char c, bool hex) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -58,10 +55,10 @@ std::optional<Reference> NamedReference(std::string_view after) {
     return std::nullopt;
 }
 
-// The character a browser shows for the number of a numeric reference.
+// The character a browser shows for the number of a numeric reference (surrogates and values
+// beyond the last code point become U+FFFD when it is written as UTF-8).
 char32_t RepairedCodePoint(char32_t value) {
-    if (value == 0 || value > kHighestCodePoint) return kReplacementCharacter;
-    if (value >= 0xD800 && value <= 0xDFFF) return kReplacementCharacter;
+    if (value == 0) return kReplacementCharacter;
     if (value >= 0x80 && value <= 0x9F && kWindows1252High[value - 0x80] != 0)
         return kWindows1252High[value - 0x80];
     return value;

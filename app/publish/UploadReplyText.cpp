@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "AsciiText.h"
 #include "HtmlCharacterReferences.h"
 #include "ReplyCharset.h"
 #include "Utf16.h"
@@ -35,19 +36,6 @@ bool Contains(const std::string_view (&names)[N], std::string_view name) {
     return false;
 }
 
-// Markup names are ASCII; bytes of text above 0x7F are left as they are.
-std::string AsciiLowered(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
-bool IsAsciiLetterOrDigit(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 // White space and control characters: each run of them is shown as one blank.
 bool IsBlank(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -69,7 +57,7 @@ std::string_view TagName(std::string_view lower, size_t open) {
     size_t start = open + 1;
     if (start < lower.size() && lower[start] == '/') ++start;
     size_t end = start;
-    while (end < lower.size() && IsAsciiLetterOrDigit(lower[end])) ++end;
+    while (end < lower.size() && IsAsciiAlphanumeric(lower[end])) ++end;
     return lower.substr(start, end - start);
 }
 
@@ -95,7 +83,7 @@ std::string TextOfMarkup(std::string_view page, const std::string& lower) {
     while (pos < page.size()) {
         const char next = pos + 1 < page.size() ? page[pos + 1] : '\0';
         const bool tag = page[pos] == '<' &&
-                         (IsAsciiLetterOrDigit(next) || next == '/' || next == '!' || next == '?');
+                         (IsAsciiAlphanumeric(next) || next == '/' || next == '!' || next == '?');
         if (!tag) {
             text.push_back(page[pos++]);
             continue;
