@@ -50,9 +50,9 @@ private:
     /// request is no such repeat. A marked upload is installed when a gallery folder carries its
     /// mark, whichever command installed it and however long ago; that gallery gets the link its
     /// alias file names when a kill left it out, or `alias` when it has no alias file yet. An
-    /// unmarked one when the last installation of its name token was made by
-    /// this command with this size a short while ago, and for INIT only when `foundWhole`: the
-    /// request saw the bytes whole in the store before that installation emptied it.
+    /// unmarked one when the last installation of its name token was made by this command with
+    /// this size a short while ago, and for INIT only when `foundWhole`: the request saw the bytes
+    /// whole in the store before that installation emptied it.
     std::optional<std::string> Repeat(const CUploadStore& store, const char* command, uint64_t size,
                                       const std::string& alias, bool foundWhole) const;
     /// True when the store still holds an upload that was installed (the installing request
